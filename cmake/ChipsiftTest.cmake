@@ -1,0 +1,9 @@
+# chipsift_add_test(NAME source... LIBS lib...): one QtTest executable registered with ctest.
+# Widget tests run on Qt's offscreen platform, so no display is needed.
+function(chipsift_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The string list's comparison: the user's locale, letter case ignored, like Windows' CompareStringW
+// with NORM_IGNORECASE (word sort: "-" and "'" are ignored at first, then break ties).
+namespace platform {
+
+// Negative, zero or positive.
+int compareText(const QString &a, const QString &b);
+
+// The string list's sort: a quicksort by compareText, not stable.
+void sortTexts(QStringList &list);
+
+// The string list's lookup: the first item equal under compareText, searched from the first; -1 if none.
+qsizetype indexOfText(const QStringList &list, const QString &text);
+
+} // namespace platform

@@ -1,0 +1,71 @@
+#include "Errors.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+
+Error::Error(QString message)
+    : m_message(std::move(message))
+    , m_utf8(m_message.toUtf8())
+{
+}
+
+ListIndexError::ListIndexError(qsizetype index)
+    : Error(QStringLiteral("List index out of bounds (%1)").arg(index))
+{
+}
+
+FileOpenError::FileOpenError(const QString &windowsPath, const QString &reason)
+    : Error(QStringLiteral("Cannot open file \"%1\". %2").arg(windowsPath, reason))
+{
+}
+
+FileCreateError::FileCreateError(const QString &windowsPath, const QString &reason)
+    : Error(QStringLiteral("Cannot create file \"%1\". %2").arg(windowsPath, reason))
+{
+}
+
+IniWriteError::IniWriteError(const QString &windowsPath)
+    : Error(QStringLiteral("Unable to write to %1").arg(windowsPath))
+{
+}
+
+RangeError::RangeError()
+    : Error(QStringLiteral("Range check error"))
+{
+}
+
+InOutError::InOutError(int windowsErrorCode)
+    : Error(QStringLiteral("I/O error %1").arg(windowsErrorCode))
+{
+}
+
+MaskError::MaskError(const QString &mask, int position)
+    : Error(QStringLiteral("'%1' is an invalid mask at (%2)").arg(mask).arg(position))
+{
+}
+
+QString systemReason(int errnoValue)
+{
+    switch (errnoValue) {
+    case ENOENT:
+        return QStringLiteral("The system cannot find the file specified.");
+    case ENOTDIR:
+        return QStringLiteral("The system cannot find the path specified.");
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+        return QStringLiteral("Access is denied.");
+    case ENOSPC:
+        return QStringLiteral("There is not enough space on the disk.");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("The process cannot access the file because it is being used by another process.");
+    default:
+        return QString::fromLocal8Bit(std::strerror(errnoValue)) + QLatin1Char('.');
+    }
+}
+
+} // namespace platform

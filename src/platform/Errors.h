@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+
+namespace platform {
+
+// Every failure the program reports. message() is the exact text of the error box.
+class Error : public std::exception {
+public:
+    explicit Error(QString message);
+    const QString &message() const noexcept { return m_message; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+// "List index out of bounds (%d)"
+class ListIndexError : public Error {
+public:
+    explicit ListIndexError(qsizetype index);
+};
+
+// Cannot open file "<full Windows path>". <reason>
+class FileOpenError : public Error {
+public:
+    FileOpenError(const QString &windowsPath, const QString &reason);
+};
+
+// Cannot create file "<full Windows path>". <reason>
+class FileCreateError : public Error {
+public:
+    FileCreateError(const QString &windowsPath, const QString &reason);
+};
+
+// "Unable to write to %s"
+class IniWriteError : public Error {
+public:
+    explicit IniWriteError(const QString &windowsPath);
+};
+
+// "Range check error"
+class RangeError : public Error {
+public:
+    RangeError();
+};
+
+// "I/O error %d", with the Windows error code (3: path not found, 5: access denied).
+class InOutError : public Error {
+public:
+    explicit InOutError(int windowsErrorCode);
+};
+
+// "'%s' is an invalid mask at (%d)"
+class MaskError : public Error {
+public:
+    MaskError(const QString &mask, int position);
+};
+
+// The Windows reason text for a failed file operation, from the C library's errno value
+// ("The system cannot find the file specified.", "Access is denied.", ...).
+QString systemReason(int errnoValue);
+
+} // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// An INI file with the Windows profile functions' behaviour: section and key names ignore letter
+// case; values are trimmed and lose one pair of surrounding ' or "; the first of duplicate keys
+// wins; a new key goes after the last key of its section, a new section at the end of the file;
+// every other line and the file's encoding stay as they were. Nothing is cached: each read sees the
+// file as it is, each write is in the file when it returns ("Unable to write to %s" otherwise).
+class IniFile {
+public:
+    explicit IniFile(const QString &windowsPath);
+    virtual ~IniFile() = default;
+
+    const QString &fileName() const { return m_fileName; }
+
+    bool valueExists(const QString &section, const QString &key) const;
+    QString readString(const QString &section, const QString &key, const QString &defaultValue) const;
+    // Decimal with an optional sign; "0x"/"0X" followed by more, or "$", hexadecimal; else the default.
+    int readInteger(const QString &section, const QString &key, int defaultValue) const;
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void writeInteger(const QString &section, const QString &key, int value);
+    // Writes are never held back, so there is nothing left to flush.
+    void updateFile() {}
+
+private:
+    QString m_fileName;
+};
+
+} // namespace platform

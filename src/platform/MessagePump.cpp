@@ -1,0 +1,13 @@
+#include "MessagePump.h"
+
+#include <QCoreApplication>
+
+namespace platform {
+
+void processPendingMessages()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+} // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Every text file the program reads or writes goes through here: byte-order marks, Windows-1252
+// without one, CR LF / CR / LF line breaks, NUL ends the text, CR LF after every item on save.
+namespace platform {
+
+enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+
+struct DecodedText {
+    QString text;
+    TextEncoding encoding = TextEncoding::Ansi;
+};
+
+// The mark EF BB BF, FF FE or FE FF (tested in this order) selects the encoding and is skipped;
+// without one the bytes are Windows-1252. The text ends at the first NUL.
+DecodedText decodeText(const QByteArray &bytes);
+// The encoding's byte-order mark (none for Ansi), then the text.
+QByteArray encodeText(const QString &text, TextEncoding encoding);
+
+// Lines end at CR LF, a lone CR or a lone LF; a break after the last line adds no item.
+QStringList splitLines(QStringView text);
+
+// The whole file; FileOpenError when it cannot be opened or read.
+QByteArray readFileBytes(const QString &windowsPath);
+// Replaces the file only once the new content is completely written, so a failed write leaves the
+// old file whole. FileCreateError when it cannot be created or written.
+void writeFileBytes(const QString &windowsPath, const QByteArray &bytes);
+
+// A string list loaded from a file remembers the encoding it was loaded with.
+struct TextLines {
+    QStringList lines;
+    TextEncoding encoding = TextEncoding::Ansi;
+};
+
+TextLines loadTextLines(const QString &windowsPath);
+// Each item followed by CR LF, the last one too; an empty list makes a 0-byte file (a mark, if any, only).
+void saveTextLines(const QString &windowsPath, const QStringList &lines, TextEncoding encoding);
+
+} // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+// Windows paths on a Linux host, mapped through Wine's drive links.
+//
+// Every path the program handles is a Windows path ("\" separator, "X:" drive). Drive x is the
+// directory that $WINEPREFIX/dosdevices/x: links to (WINEPREFIX defaults to ~/.wine); without such a
+// link C: is $WINEPREFIX/drive_c and Z: is "/". Components are found as Windows finds them: the exact
+// name first, else the first directory entry equal to it ignoring letter case.
+namespace platform {
+
+// $WINEPREFIX, else ~/.wine. The only environment variable the program reads.
+QString winePrefix();
+
+// The host path of a Windows path (expanded first). Components that exist are spelled as stored on
+// disk; the first missing one and all after it keep the letter case written. Empty for an unmapped drive.
+QString hostPath(const QString &windowsPath);
+
+// The Windows path of a host path: the drive with the deepest root that contains it (ties: the
+// lowest letter). "/home/u" becomes "Z:\home\u" when Z: is "/".
+QString windowsPath(const QString &hostPath);
+
+// Windows' full-path expansion, nothing checked on disk: "/" becomes "\", repeated "\" collapse,
+// "." components go, ".." removes the one before it but never climbs above the root, "C:\" stays
+// "C:\", a trailing "\" is kept, "\foo" takes the current drive, a relative name (also "C:foo")
+// joins the current directory.
+QString expandFileName(const QString &path);
+
+// The process's current directory as a Windows path: no trailing "\" except at a drive root.
+QString currentDirectory();
+// Makes an existing directory current (the host process's directory follows); otherwise InOutError.
+void setCurrentDirectory(const QString &windowsPath);
+
+// Links are followed; a directory is not a file and a file is not a directory.
+bool directoryExists(const QString &windowsPath);
+bool fileExists(const QString &windowsPath);
+
+// The running program file, as a Windows path.
+QString programFilePath();
+
+struct WindowsVersion {
+    int major = 10;
+    int minor = 0;
+};
+// 10.0 unless a test has set another.
+WindowsVersion windowsVersion();
+void setWindowsVersion(WindowsVersion version);
+
+// Path strings: the file-name part is the text after the last "\" or ":", the directory part the
+// text up to and including it; the extension starts at the last "." that follows them.
+QString fileNamePart(const QString &path);
+QString directoryPart(const QString &path);
+QString extensionPart(const QString &path);
+// The path with its extension replaced by newExtension (appended when it has none).
+QString changeFileExtension(const QString &path, const QString &newExtension);
+QString withTrailingDelimiter(const QString &path);    // "" becomes "\"
+QString withoutTrailingDelimiter(const QString &path); // "C:\" becomes "C:"
+
+} // namespace platform

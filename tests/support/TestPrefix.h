@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// A throw-away Wine prefix for one test: $WINEPREFIX points at it while the object lives, C: is
+// its drive_c (through dosdevices/c:) and Z: is "/". The user's own ~/.wine is never touched.
+class TestPrefix {
+public:
+    TestPrefix();
+    ~TestPrefix();
+
+    bool isValid() const { return m_dir.isValid(); }
+    QString prefixPath() const { return m_dir.path(); }
+    // Host path of drive C:'s root.
+    QString driveC() const;
+    // Host path for a Windows path on C: (written as given, "C:\a\b" -> <drive_c>/a/b).
+    QString host(const QString &windowsPath) const;
+
+    // Creates the directory (and its parents) for a Windows path on C:.
+    void makeDir(const QString &windowsPath) const;
+    // Writes bytes to a Windows path on C:, creating its directory.
+    void writeFile(const QString &windowsPath, const QByteArray &bytes) const;
+    QByteArray readFile(const QString &windowsPath) const;
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldPrefix;
+    bool m_hadPrefix = false;
+};
