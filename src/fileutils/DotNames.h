@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// "." and ".." are listed by the system but never stand for a real entry.
+inline bool isDotName(const QString &name)
+{
+    return name == QLatin1String(".") || name == QLatin1String("..");
+}
