@@ -1,0 +1,304 @@
+#include "WinPath.h"
+
+#include "Errors.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+const QChar PathDelimiter = QLatin1Char('\\');
+const QChar DriveDelimiter = QLatin1Char(':');
+
+// Like Windows, the program's current directory is kept as it was set (letter case included);
+// empty until first asked for or set.
+QString g_currentDirectory;
+WindowsVersion g_windowsVersion;
+
+QByteArray encoded(const QString &hostPath)
+{
+    return QFile::encodeName(hostPath);
+}
+
+qsizetype lastDelimiter(const QString &path)
+{
+    return std::max(path.lastIndexOf(PathDelimiter), path.lastIndexOf(DriveDelimiter));
+}
+
+// Index of the extension's ".", or -1.
+qsizetype extensionStart(const QString &path)
+{
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot > lastDelimiter(path) ? dot : -1;
+}
+QString joinHost(const QString &directory, const QString &name)
+{
+    return directory.endsWith(QLatin1Char('/')) ? directory + name : directory + QLatin1Char('/') + name;
+}
+
+bool isDriveLetter(QChar c)
+{
+    const char16_t lower = c.toLower().unicode();
+    return lower >= u'a' && lower <= u'z';
+}
+
+// The host directory of drive `letter` (a to z); empty when the drive is not mapped.
+QString driveRoot(QChar letter)
+{
+    const QString prefix = winePrefix();
+    const QString link = prefix + QStringLiteral("/dosdevices/") + letter.toLower() + DriveDelimiter;
+    struct stat st;
+    if (::lstat(encoded(link).constData(), &st) == 0)
+        return S_ISLNK(st.st_mode) ? QDir::cleanPath(QFileInfo(link).symLinkTarget()) : link;
+    if (letter.toLower() == QLatin1Char('c'))
+        return prefix + QStringLiteral("/drive_c");
+    if (letter.toLower() == QLatin1Char('z'))
+        return QStringLiteral("/");
+    return {};
+}
+
+// The entry of `directory` that Windows would open for `name`: the exact name, else the first
+// entry equal to it ignoring letter case; empty when there is none.
+QString findEntry(const QString &directory, const QString &name)
+{
+    struct stat st;
+    if (::lstat(encoded(joinHost(directory, name)).constData(), &st) == 0)
+        return name;
+    DIR *dir = ::opendir(encoded(directory).constData());
+    if (!dir)
+        return {};
+    QString found;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QString candidate = QFile::decodeName(entry->d_name);
+        if (candidate.compare(name, Qt::CaseInsensitive) == 0) {
+            found = candidate;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// Resolves "." and ".." and collapses repeated delimiters in a path that starts at a root.
+QString collapsed(const QString &path)
+{
+    qsizetype rootLength = 0;
+    if (path.size() >= 3 && path.at(1) == DriveDelimiter && path.at(2) == PathDelimiter)
+        rootLength = 3;
+    else if (path.startsWith(PathDelimiter))
+        rootLength = 1;
+    QStringList kept;
+    const QStringList parts = path.mid(rootLength).split(PathDelimiter, Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            if (!kept.isEmpty())
+                kept.removeLast();
+            continue;
+        }
+        kept.append(part);
+    }
+    QString result = path.left(rootLength) + kept.join(PathDelimiter);
+    if (!kept.isEmpty() && path.endsWith(PathDelimiter))
+        result += PathDelimiter;
+    return result;
+}
+
+} // namespace
+
+QString winePrefix()
+{
+    const QString prefix = qEnvironmentVariable("WINEPREFIX");
+    if (!prefix.isEmpty())
+        return QDir::cleanPath(prefix);
+    return QDir::homePath() + QStringLiteral("/.wine");
+}
+
+QString hostPath(const QString &windowsPath)
+{
+    const QString full = expandFileName(windowsPath);
+    if (full.size() < 3 || full.at(1) != DriveDelimiter || !isDriveLetter(full.at(0)))
+        return {};
+    QString host = driveRoot(full.at(0));
+    if (host.isEmpty())
+        return {};
+    bool onDisk = true;
+    const QStringList parts = full.mid(3).split(PathDelimiter, Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        const QString stored = onDisk ? findEntry(host, part) : QString();
+        onDisk = !stored.isEmpty();
+        host = joinHost(host, onDisk ? stored : part);
+    }
+    return host;
+}
+
+QString windowsPath(const QString &hostPath)
+{
+    const QString path = QDir::cleanPath(QFileInfo(hostPath).absoluteFilePath());
+
+    struct Root {
+        QChar letter;
+        dev_t device;
+        ino_t inode;
+    };
+    QList<Root> roots;
+    for (char16_t letter = u'a'; letter <= u'z'; ++letter) {
+        const QString root = driveRoot(QChar(letter));
+        struct stat st;
+        if (!root.isEmpty() && ::stat(encoded(root).constData(), &st) == 0)
+            roots.append({QChar(letter).toUpper(), st.st_dev, st.st_ino});
+    }
+
+    // Walk up from the path itself: the first ancestor that is some drive's root is the deepest one.
+    QString ancestor = path;
+    while (true) {
+        struct stat st;
+        if (::stat(encoded(ancestor).constData(), &st) == 0) {
+            for (const Root &root : roots) {
+                if (root.device != st.st_dev || root.inode != st.st_ino)
+                    continue;
+                QString rest = path.mid(ancestor.size());
+                rest.replace(QLatin1Char('/'), PathDelimiter);
+                if (!rest.startsWith(PathDelimiter))
+                    rest.prepend(PathDelimiter);
+                return QString(root.letter) + DriveDelimiter + rest;
+            }
+        }
+        if (ancestor == QLatin1String("/"))
+            return {};
+        const qsizetype slash = ancestor.lastIndexOf(QLatin1Char('/'));
+        ancestor = slash <= 0 ? QStringLiteral("/") : ancestor.left(slash);
+    }
+}
+
+QString expandFileName(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    QString name = path;
+    name.replace(QLatin1Char('/'), PathDelimiter);
+
+    QString full;
+    if (name.size() >= 2 && name.at(1) == DriveDelimiter) {
+        const QString rest = name.mid(2);
+        if (rest.startsWith(PathDelimiter)) {
+            full = name;
+        } else {
+            // "C:name" is relative to the current directory when it is on that drive, else to the root.
+            const QString current = currentDirectory();
+            const QString base = current.startsWith(name.at(0), Qt::CaseInsensitive)
+                    ? current
+                    : name.left(2) + PathDelimiter;
+            full = rest.isEmpty() ? base : withTrailingDelimiter(base) + rest;
+        }
+    } else if (name.startsWith(PathDelimiter)) {
+        full = currentDirectory().left(2) + name;
+    } else {
+        full = withTrailingDelimiter(currentDirectory()) + name;
+    }
+    return collapsed(full);
+}
+
+QString currentDirectory()
+{
+    if (g_currentDirectory.isEmpty())
+        g_currentDirectory = windowsPath(QDir::currentPath());
+    return g_currentDirectory;
+}
+
+void setCurrentDirectory(const QString &windowsPath)
+{
+    const QString full = expandFileName(windowsPath);
+    const QString host = hostPath(full);
+    if (host.isEmpty())
+        throw InOutError(3);
+    if (::chdir(encoded(host).constData()) != 0) {
+        const int error = errno;
+        if (error == EACCES || error == EPERM)
+            throw InOutError(5);
+        // Windows tells "the directory name is invalid" for a file, "path not found" otherwise.
+        if (error == ENOTDIR && QFileInfo::exists(host))
+            throw InOutError(267);
+        throw InOutError(3);
+    }
+    g_currentDirectory = full.size() > 3 ? withoutTrailingDelimiter(full) : full;
+}
+
+bool directoryExists(const QString &windowsPath)
+{
+    const QString host = hostPath(windowsPath);
+    return !host.isEmpty() && QFileInfo(host).isDir();
+}
+
+bool fileExists(const QString &windowsPath)
+{
+    const QString host = hostPath(windowsPath);
+    if (host.isEmpty())
+        return false;
+    const QFileInfo info(host);
+    return info.exists() && !info.isDir();
+}
+
+QString programFilePath()
+{
+    const QString host = QCoreApplication::instance()
+            ? QCoreApplication::applicationFilePath()
+            : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return windowsPath(host);
+}
+
+WindowsVersion windowsVersion()
+{
+    return g_windowsVersion;
+}
+
+void setWindowsVersion(WindowsVersion version)
+{
+    g_windowsVersion = version;
+}
+
+QString fileNamePart(const QString &path)
+{
+    return path.mid(lastDelimiter(path) + 1);
+}
+
+QString directoryPart(const QString &path)
+{
+    return path.left(lastDelimiter(path) + 1);
+}
+
+QString extensionPart(const QString &path)
+{
+    const qsizetype dot = extensionStart(path);
+    return dot < 0 ? QString() : path.mid(dot);
+}
+
+QString changeFileExtension(const QString &path, const QString &newExtension)
+{
+    const qsizetype dot = extensionStart(path);
+    return (dot < 0 ? path : path.left(dot)) + newExtension;
+}
+
+QString withTrailingDelimiter(const QString &path)
+{
+    return path.endsWith(PathDelimiter) ? path : path + PathDelimiter;
+}
+
+QString withoutTrailingDelimiter(const QString &path)
+{
+    return path.endsWith(PathDelimiter) ? path.chopped(1) : path;
+}
+
+} // namespace platform

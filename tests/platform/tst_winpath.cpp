@@ -1,0 +1,461 @@
+#include "TestPrefix.h"
+
+#include "platform/Errors.h"
+#include "platform/WinPath.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <unistd.h>
+
+using namespace platform;
+
+namespace {
+
+QString canonical(const QString &hostPath)
+{
+    return QFileInfo(hostPath).canonicalFilePath();
+}
+
+void makeDriveLink(const TestPrefix &prefix, const QString &drive, const QString &target)
+{
+    QVERIFY(QFile::link(target, prefix.prefixPath() + QStringLiteral("/dosdevices/") + drive));
+}
+
+void removeDriveLink(const TestPrefix &prefix, const QString &drive)
+{
+    QVERIFY(QFile::remove(prefix.prefixPath() + QStringLiteral("/dosdevices/") + drive));
+}
+
+// The I/O error's message, or "" when the call succeeds.
+QString errorOfSetCurrentDirectory(const QString &path)
+{
+    try {
+        setCurrentDirectory(path);
+    } catch (const InOutError &error) {
+        return error.message();
+    }
+    return {};
+}
+
+} // namespace
+
+class TestWinPath : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void initialCurrentDirectoryFollowsHost();
+
+    void expandFileName_data();
+    void expandFileName();
+
+    void pathParts_data();
+    void pathParts();
+    void trailingDelimiter_data();
+    void trailingDelimiter();
+
+    void hostPathThroughDriveLinks_data();
+    void hostPathThroughDriveLinks();
+    void hostPathFallsBackWithoutLinks_data();
+    void hostPathFallsBackWithoutLinks();
+    void defaultPrefixIsWineInHome();
+    void componentsFoundIgnoringCase_data();
+    void componentsFoundIgnoringCase();
+
+    void windowsPathTakesDeepestRoot_data();
+    void windowsPathTakesDeepestRoot();
+
+    void setCurrentDirectory_data();
+    void setCurrentDirectory();
+    void failedSetRaisesInOutError_data();
+    void failedSetRaisesInOutError();
+    void inaccessibleDirectoryIsAccessDenied();
+
+    void existence_data();
+    void existence();
+
+    void programFilePathIsMapped();
+    void windowsVersionCanBeSet();
+
+private:
+    std::unique_ptr<TestPrefix> m_startPrefix;
+};
+
+void TestWinPath::initTestCase()
+{
+    m_startPrefix = std::make_unique<TestPrefix>();
+    QVERIFY(m_startPrefix->isValid());
+    m_startPrefix->makeDir(QStringLiteral("C:\\Start Dir"));
+    QVERIFY(QDir::setCurrent(m_startPrefix->host(QStringLiteral("C:\\Start Dir"))));
+}
+
+// Must run first: the current directory is taken from the host only until the program sets one.
+void TestWinPath::initialCurrentDirectoryFollowsHost()
+{
+    QCOMPARE(currentDirectory(), QStringLiteral("C:\\Start Dir"));
+}
+
+void TestWinPath::expandFileName_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+
+    const QString cur = QStringLiteral("C:\\Work\\Sub");
+    QTest::newRow("absolute") << cur << "C:\\a\\b" << "C:\\a\\b";
+    QTest::newRow("slashes") << cur << "C:/a/b" << "C:\\a\\b";
+    QTest::newRow("repeated delimiters") << cur << "C:\\a\\\\\\b" << "C:\\a\\b";
+    QTest::newRow("dot") << cur << "C:\\a\\.\\b" << "C:\\a\\b";
+    QTest::newRow("dot-dot") << cur << "C:\\a\\b\\..\\c" << "C:\\a\\c";
+    QTest::newRow("dot-dot above root") << cur << "C:\\..\\..\\a" << "C:\\a";
+    QTest::newRow("root") << cur << "C:\\" << "C:\\";
+    QTest::newRow("trailing delimiter kept") << cur << "C:\\a\\" << "C:\\a\\";
+    QTest::newRow("final dot") << cur << "C:\\a\\." << "C:\\a";
+    QTest::newRow("final dot-dot") << cur << "C:\\a\\b\\.." << "C:\\a";
+    QTest::newRow("dot-dot to root") << cur << "C:\\a\\..\\" << "C:\\";
+    QTest::newRow("rooted takes current drive") << cur << "\\foo" << "C:\\foo";
+    QTest::newRow("double slash is not a share") << cur << "//a//b" << "C:\\a\\b";
+    QTest::newRow("relative") << cur << "foo\\bar" << "C:\\Work\\Sub\\foo\\bar";
+    QTest::newRow("relative dot-dot") << cur << "..\\x" << "C:\\Work\\x";
+    QTest::newRow("relative dot") << cur << "." << "C:\\Work\\Sub";
+    QTest::newRow("drive-relative on current drive") << cur << "C:foo" << "C:\\Work\\Sub\\foo";
+    QTest::newRow("drive-relative lower case") << cur << "c:foo" << "C:\\Work\\Sub\\foo";
+    QTest::newRow("drive alone") << cur << "C:" << "C:\\Work\\Sub";
+    QTest::newRow("drive-relative other drive") << cur << "D:foo" << "D:\\foo";
+    QTest::newRow("other drive alone") << cur << "D:" << "D:\\";
+    QTest::newRow("drive letter kept as written") << cur << "c:\\A\\b" << "c:\\A\\b";
+    QTest::newRow("empty") << cur << "" << "";
+    QTest::newRow("current at root") << "C:\\" << "x" << "C:\\x";
+    QTest::newRow("current in lower case") << "c:\\work" << "\\foo" << "c:\\foo";
+}
+
+void TestWinPath::expandFileName()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+
+    TestPrefix prefix;
+    prefix.makeDir(QStringLiteral("C:\\Work\\Sub"));
+    platform::setCurrentDirectory(current);
+    QCOMPARE(platform::expandFileName(path), expected);
+}
+
+void TestWinPath::pathParts_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("directory");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("withIni");
+
+    QTest::newRow("full") << "C:\\a\\b.txt" << "b.txt" << "C:\\a\\" << ".txt" << "C:\\a\\b.ini";
+    QTest::newRow("two dots") << "C:\\a\\b.c.txt" << "b.c.txt" << "C:\\a\\" << ".txt" << "C:\\a\\b.c.ini";
+    QTest::newRow("dot in directory only") << "C:\\a.d\\b" << "b" << "C:\\a.d\\" << "" << "C:\\a.d\\b.ini";
+    QTest::newRow("drive only") << "C:b.x" << "b.x" << "C:" << ".x" << "C:b.ini";
+    QTest::newRow("leading dot") << "C:\\.cfg" << ".cfg" << "C:\\" << ".cfg" << "C:\\.ini";
+    QTest::newRow("bare name") << "name" << "name" << "" << "" << "name.ini";
+    QTest::newRow("trailing delimiter") << "C:\\a\\" << "" << "C:\\a\\" << "" << "C:\\a\\.ini";
+    QTest::newRow("empty") << "" << "" << "" << "" << ".ini";
+}
+
+void TestWinPath::pathParts()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, name);
+    QFETCH(QString, directory);
+    QFETCH(QString, extension);
+    QFETCH(QString, withIni);
+
+    QCOMPARE(fileNamePart(path), name);
+    QCOMPARE(directoryPart(path), directory);
+    QCOMPARE(extensionPart(path), extension);
+    QCOMPARE(changeFileExtension(path, QStringLiteral(".ini")), withIni);
+}
+
+void TestWinPath::trailingDelimiter_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("with");
+    QTest::addColumn<QString>("without");
+
+    QTest::newRow("empty") << "" << "\\" << "";
+    QTest::newRow("root") << "C:\\" << "C:\\" << "C:";
+    QTest::newRow("directory") << "C:\\a" << "C:\\a\\" << "C:\\a";
+    QTest::newRow("two delimiters") << "C:\\a\\\\" << "C:\\a\\\\" << "C:\\a\\";
+}
+
+void TestWinPath::trailingDelimiter()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, with);
+    QFETCH(QString, without);
+
+    QCOMPARE(withTrailingDelimiter(path), with);
+    QCOMPARE(withoutTrailingDelimiter(path), without);
+}
+
+void TestWinPath::hostPathThroughDriveLinks_data()
+{
+    QTest::addColumn<QString>("windowsPath");
+    QTest::addColumn<QString>("expected"); // "<C>" stands for drive_c, "<D>" for the d: target
+
+    QTest::newRow("drive c") << "C:\\a\\b.txt" << "<C>/a/b.txt";
+    QTest::newRow("drive c root") << "C:\\" << "<C>";
+    QTest::newRow("lower-case letter") << "c:\\a" << "<C>/a";
+    QTest::newRow("trailing delimiter") << "C:\\a\\" << "<C>/a";
+    QTest::newRow("custom d link") << "D:\\x\\y" << "<D>/x/y";
+    QTest::newRow("drive z") << "Z:\\usr\\lib" << "/usr/lib";
+    QTest::newRow("z root") << "Z:\\" << "/";
+    QTest::newRow("unmapped drive") << "Q:\\x" << "";
+    QTest::newRow("expanded first") << "C:/a/./b/../c" << "<C>/a/c";
+}
+
+void TestWinPath::hostPathThroughDriveLinks()
+{
+    QFETCH(QString, windowsPath);
+    QFETCH(QString, expected);
+
+    TestPrefix prefix;
+    QTemporaryDir other;
+    makeDriveLink(prefix, QStringLiteral("d:"), other.path());
+    expected.replace(QStringLiteral("<C>"), prefix.driveC());
+    expected.replace(QStringLiteral("<D>"), other.path());
+    QCOMPARE(hostPath(windowsPath), expected);
+}
+
+void TestWinPath::hostPathFallsBackWithoutLinks_data()
+{
+    QTest::addColumn<QString>("removedLink");
+    QTest::addColumn<QString>("windowsPath");
+    QTest::addColumn<QString>("expected"); // "<P>" stands for the prefix
+
+    QTest::newRow("c without link") << "c:" << "C:\\a" << "<P>/drive_c/a";
+    QTest::newRow("z without link") << "z:" << "Z:\\usr" << "/usr";
+}
+
+void TestWinPath::hostPathFallsBackWithoutLinks()
+{
+    QFETCH(QString, removedLink);
+    QFETCH(QString, windowsPath);
+    QFETCH(QString, expected);
+
+    TestPrefix prefix;
+    // Point the other drive elsewhere, so the fallback is visible.
+    const QString other = removedLink == QLatin1String("c:") ? QStringLiteral("z:") : QStringLiteral("c:");
+    QTemporaryDir elsewhere;
+    removeDriveLink(prefix, other);
+    makeDriveLink(prefix, other, elsewhere.path());
+    removeDriveLink(prefix, removedLink);
+
+    QCOMPARE(hostPath(windowsPath), expected.replace(QStringLiteral("<P>"), prefix.prefixPath()));
+}
+
+void TestWinPath::defaultPrefixIsWineInHome()
+{
+    TestPrefix prefix; // restores WINEPREFIX afterwards
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qunsetenv("WINEPREFIX");
+    qputenv("HOME", QFile::encodeName(home.path()));
+
+    const QString prefixPath = winePrefix();
+    const QString drivePath = hostPath(QStringLiteral("C:\\x"));
+
+    qputenv("HOME", oldHome);
+    QCOMPARE(prefixPath, home.path() + QStringLiteral("/.wine"));
+    QCOMPARE(drivePath, home.path() + QStringLiteral("/.wine/drive_c/x"));
+}
+
+void TestWinPath::componentsFoundIgnoringCase_data()
+{
+    QTest::addColumn<QString>("windowsPath");
+    QTest::addColumn<QString>("expected"); // relative to drive_c
+
+    QTest::newRow("stored case") << "C:\\DATA\\sub\\file.txt" << "Data/Sub/File.TXT";
+    QTest::newRow("missing keeps written case") << "C:\\data\\SUB\\New\\More" << "Data/Sub/New/More";
+    QTest::newRow("exact lower") << "C:\\abc\\x" << "abc/x";
+    QTest::newRow("exact upper") << "C:\\ABC\\x" << "ABC/x";
+    QTest::newRow("after a missing one") << "C:\\none\\data" << "none/data";
+}
+
+void TestWinPath::componentsFoundIgnoringCase()
+{
+    QFETCH(QString, windowsPath);
+    QFETCH(QString, expected);
+
+    TestPrefix prefix;
+    prefix.writeFile(QStringLiteral("C:\\Data\\Sub\\File.TXT"), "x");
+    prefix.makeDir(QStringLiteral("C:\\abc"));
+    prefix.makeDir(QStringLiteral("C:\\ABC"));
+    prefix.makeDir(QStringLiteral("C:\\Data2"));
+    QCOMPARE(hostPath(windowsPath), prefix.driveC() + QLatin1Char('/') + expected);
+}
+
+void TestWinPath::windowsPathTakesDeepestRoot_data()
+{
+    QTest::addColumn<QString>("hostPath"); // "<C>" stands for drive_c, "<P>" for the prefix
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("inside c") << "<C>/Prog/x.exe" << "C:\\Prog\\x.exe";
+    QTest::newRow("c root") << "<C>" << "C:\\";
+    QTest::newRow("missing tail") << "<C>/no/such" << "C:\\no\\such";
+    QTest::newRow("deeper drive, lowest letter of a tie") << "<C>/Deep/f" << "D:\\f";
+    QTest::newRow("deeper drive root") << "<C>/Deep" << "D:\\";
+    QTest::newRow("through the link") << "<P>/dosdevices/c:/Prog" << "C:\\Prog";
+    QTest::newRow("dot-dot") << "<C>/Deep/../Prog" << "C:\\Prog";
+    QTest::newRow("outside the prefix") << "/usr/lib" << "Z:\\usr\\lib";
+    QTest::newRow("host root") << "/" << "Z:\\";
+}
+
+void TestWinPath::windowsPathTakesDeepestRoot()
+{
+    QFETCH(QString, hostPath);
+    QFETCH(QString, expected);
+
+    TestPrefix prefix;
+    prefix.makeDir(QStringLiteral("C:\\Prog"));
+    prefix.makeDir(QStringLiteral("C:\\Deep"));
+    // f: is made first: the tie goes to the lowest letter, not the first link.
+    makeDriveLink(prefix, QStringLiteral("f:"), prefix.host(QStringLiteral("C:\\Deep")));
+    makeDriveLink(prefix, QStringLiteral("d:"), QStringLiteral("../drive_c/Deep"));
+    hostPath.replace(QStringLiteral("<C>"), prefix.driveC());
+    hostPath.replace(QStringLiteral("<P>"), prefix.prefixPath());
+    QCOMPARE(windowsPath(hostPath), expected);
+}
+
+void TestWinPath::setCurrentDirectory_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("hostDirectory"); // on C:
+
+    QTest::newRow("absolute") << "C:\\" << "C:\\Work" << "C:\\Work" << "C:\\Work";
+    QTest::newRow("written case kept") << "C:\\" << "c:\\work\\SUB\\" << "c:\\work\\SUB" << "C:\\Work\\Sub";
+    QTest::newRow("relative") << "C:\\Work" << "Sub" << "C:\\Work\\Sub" << "C:\\Work\\Sub";
+    QTest::newRow("parent") << "C:\\Work\\Sub" << ".." << "C:\\Work" << "C:\\Work";
+    QTest::newRow("root") << "C:\\Work" << "\\" << "C:\\" << "C:\\";
+    QTest::newRow("link to a directory") << "C:\\" << "C:\\Link" << "C:\\Link" << "C:\\Work";
+}
+
+void TestWinPath::setCurrentDirectory()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    QFETCH(QString, hostDirectory);
+
+    TestPrefix prefix;
+    prefix.makeDir(QStringLiteral("C:\\Work\\Sub"));
+    QVERIFY(QFile::link(prefix.host(QStringLiteral("C:\\Work")), prefix.host(QStringLiteral("C:\\Link"))));
+    platform::setCurrentDirectory(before);
+    platform::setCurrentDirectory(path);
+    QCOMPARE(currentDirectory(), expected);
+    QCOMPARE(QDir::currentPath(), canonical(prefix.host(hostDirectory)));
+}
+
+void TestWinPath::failedSetRaisesInOutError_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("missing") << "C:\\Missing" << "I/O error 3";
+    QTest::newRow("missing parent") << "C:\\Missing\\Sub" << "I/O error 3";
+    QTest::newRow("below a file") << "C:\\file.txt\\Sub" << "I/O error 3";
+    QTest::newRow("a file") << "C:\\file.txt" << "I/O error 267";
+    QTest::newRow("unmapped drive") << "Q:\\" << "I/O error 3";
+}
+
+void TestWinPath::failedSetRaisesInOutError()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+
+    TestPrefix prefix;
+    prefix.makeDir(QStringLiteral("C:\\Work"));
+    prefix.writeFile(QStringLiteral("C:\\file.txt"), "x");
+    platform::setCurrentDirectory(QStringLiteral("C:\\Work"));
+
+    QCOMPARE(errorOfSetCurrentDirectory(path), message);
+    QCOMPARE(currentDirectory(), QStringLiteral("C:\\Work"));
+    QCOMPARE(QDir::currentPath(), canonical(prefix.host(QStringLiteral("C:\\Work"))));
+}
+
+void TestWinPath::inaccessibleDirectoryIsAccessDenied()
+{
+    if (::geteuid() == 0)
+        QSKIP("permissions do not stop the superuser");
+    TestPrefix prefix;
+    prefix.makeDir(QStringLiteral("C:\\Closed"));
+    const QString closed = prefix.host(QStringLiteral("C:\\Closed"));
+    QVERIFY(QFile::setPermissions(closed, QFileDevice::ReadOwner));
+
+    const QString message = errorOfSetCurrentDirectory(QStringLiteral("C:\\Closed"));
+    QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(message, QStringLiteral("I/O error 5"));
+}
+
+void TestWinPath::existence_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("isDirectory");
+    QTest::addColumn<bool>("isFile");
+
+    QTest::newRow("directory") << "C:\\Dir" << true << false;
+    QTest::newRow("directory other case") << "c:\\dir\\" << true << false;
+    QTest::newRow("file") << "C:\\Dir\\File.txt" << false << true;
+    QTest::newRow("file other case") << "C:\\DIR\\FILE.TXT" << false << true;
+    QTest::newRow("link to directory") << "C:\\DirLink" << true << false;
+    QTest::newRow("link to file") << "C:\\FileLink" << false << true;
+    QTest::newRow("dangling link") << "C:\\Dangling" << false << false;
+    QTest::newRow("missing") << "C:\\Nothing" << false << false;
+    QTest::newRow("drive root") << "C:\\" << true << false;
+    QTest::newRow("unmapped drive") << "Q:\\" << false << false;
+    QTest::newRow("empty") << "" << false << false;
+}
+
+void TestWinPath::existence()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, isDirectory);
+    QFETCH(bool, isFile);
+
+    TestPrefix prefix;
+    prefix.writeFile(QStringLiteral("C:\\Dir\\File.txt"), "x");
+    QVERIFY(QFile::link(QStringLiteral("Dir"), prefix.host(QStringLiteral("C:\\DirLink"))));
+    QVERIFY(QFile::link(QStringLiteral("Dir/File.txt"), prefix.host(QStringLiteral("C:\\FileLink"))));
+    QVERIFY(QFile::link(QStringLiteral("Gone"), prefix.host(QStringLiteral("C:\\Dangling"))));
+
+    QCOMPARE(directoryExists(path), isDirectory);
+    QCOMPARE(fileExists(path), isFile);
+}
+
+void TestWinPath::programFilePathIsMapped()
+{
+    TestPrefix prefix;
+    QString expected = QCoreApplication::applicationFilePath();
+    QVERIFY(!expected.startsWith(prefix.prefixPath()));
+    expected.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    QCOMPARE(programFilePath(), QStringLiteral("Z:") + expected);
+}
+
+void TestWinPath::windowsVersionCanBeSet()
+{
+    QCOMPARE(windowsVersion().major, 10);
+    QCOMPARE(windowsVersion().minor, 0);
+    setWindowsVersion({5, 1});
+    const WindowsVersion set = windowsVersion();
+    setWindowsVersion({});
+    QCOMPARE(set.major, 5);
+    QCOMPARE(set.minor, 1);
+}
+
+QTEST_GUILESS_MAIN(TestWinPath)
+#include "tst_winpath.moc"
