@@ -1,0 +1,217 @@
+#include "TextFile.h"
+
+#include "Errors.h"
+#include "WinPath.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+const char *const ansiCodePage = "windows-1252";
+
+QStringDecoder decoderFor(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    case TextEncoding::Utf16LE:
+        return QStringDecoder(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
+    case TextEncoding::Utf16BE:
+        return QStringDecoder(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
+    case TextEncoding::Ansi:
+        break;
+    }
+    return QStringDecoder(ansiCodePage, QStringDecoder::Flag::Stateless);
+}
+
+// Windows writes "?" for a character the code page lacks; the codec would write its own substitute.
+QByteArray encodeAnsi(const QString &text)
+{
+    QStringEncoder encoder(ansiCodePage, QStringEncoder::Flag::Stateless);
+    QByteArray bytes = encoder(text);
+    if (!encoder.hasError())
+        return bytes;
+    bytes.clear();
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QStringEncoder one(ansiCodePage, QStringEncoder::Flag::Stateless);
+        const QByteArray encoded = one(QStringView(text).mid(i, length));
+        bytes += one.hasError() ? QByteArray("?") : encoded;
+        i += length;
+    }
+    return bytes;
+}
+
+QByteArray byteOrderMark(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return QByteArray("\xEF\xBB\xBF", 3);
+    case TextEncoding::Utf16LE:
+        return QByteArray("\xFF\xFE", 2);
+    case TextEncoding::Utf16BE:
+        return QByteArray("\xFE\xFF", 2);
+    case TextEncoding::Ansi:
+        break;
+    }
+    return {};
+}
+
+// errno is only trusted right after the failing call; a stale zero still has to name some reason.
+// Windows tells a missing folder ("path not found") from a missing file in an existing one.
+QString reasonFor(const QString &fullPath, int errnoValue, int fallback)
+{
+    if (errnoValue == 0)
+        errnoValue = fallback;
+    if (errnoValue == ENOENT && !directoryExists(directoryPart(fullPath)))
+        errnoValue = ENOTDIR;
+    return systemReason(errnoValue);
+}
+
+} // namespace
+
+DecodedText decodeText(const QByteArray &bytes)
+{
+    DecodedText result;
+    qsizetype markLength = 0;
+    for (TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
+        const QByteArray mark = byteOrderMark(encoding);
+        if (bytes.startsWith(mark)) {
+            result.encoding = encoding;
+            markLength = mark.size();
+            break;
+        }
+    }
+    QByteArrayView payload = QByteArrayView(bytes).sliced(markLength);
+    // An odd last byte of UTF-16 is no character; it is dropped.
+    if (result.encoding == TextEncoding::Utf16LE || result.encoding == TextEncoding::Utf16BE)
+        payload.truncate(payload.size() & ~qsizetype(1));
+    QStringDecoder decoder = decoderFor(result.encoding);
+    result.text = decoder(payload);
+    const qsizetype nul = result.text.indexOf(QChar(0));
+    if (nul >= 0)
+        result.text.truncate(nul);
+    return result;
+}
+
+QByteArray encodeText(const QString &text, TextEncoding encoding)
+{
+    if (encoding == TextEncoding::Ansi)
+        return encodeAnsi(text);
+    QStringEncoder encoder(encoding == TextEncoding::Utf8      ? QStringEncoder::Utf8
+                           : encoding == TextEncoding::Utf16LE ? QStringEncoder::Utf16LE
+                                                               : QStringEncoder::Utf16BE,
+                           QStringEncoder::Flag::Stateless);
+    return byteOrderMark(encoding) + QByteArray(encoder(text));
+}
+
+QStringList splitLines(QStringView text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start).toString());
+        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        lines.append(text.mid(start).toString());
+    return lines;
+}
+
+QByteArray readFileBytes(const QString &windowsPath)
+{
+    const QString fullPath = expandFileName(windowsPath);
+    const QString host = hostPath(fullPath);
+    if (host.isEmpty())
+        throw FileOpenError(fullPath, systemReason(ENOTDIR));
+    const int fd = ::open(QFile::encodeName(host).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        throw FileOpenError(fullPath, reasonFor(fullPath, error, EACCES));
+    }
+    QByteArray bytes;
+    struct stat status;
+    if (::fstat(fd, &status) == 0 && status.st_size > 0)
+        bytes.reserve(qsizetype(status.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count == 0)
+            break;
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            ::close(fd);
+            throw FileOpenError(fullPath, reasonFor(fullPath, error, EACCES));
+        }
+        bytes.append(buffer, count);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+void writeFileBytes(const QString &windowsPath, const QByteArray &bytes)
+{
+    const QString fullPath = expandFileName(windowsPath);
+    const QString host = hostPath(fullPath);
+    if (host.isEmpty())
+        throw FileCreateError(fullPath, systemReason(ENOTDIR));
+    QSaveFile file(host);
+    // A writable file in a folder that takes no new files is still written, in place.
+    file.setDirectWriteFallback(true);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        const int error = errno;
+        throw FileCreateError(fullPath, reasonFor(fullPath, error, EACCES));
+    }
+    errno = 0;
+    if (file.write(bytes) != bytes.size()) {
+        const int error = errno;
+        file.cancelWriting();
+        throw FileCreateError(fullPath, reasonFor(fullPath, error, ENOSPC));
+    }
+    errno = 0;
+    if (!file.commit()) {
+        const int error = errno;
+        throw FileCreateError(fullPath, reasonFor(fullPath, error, EACCES));
+    }
+}
+
+TextLines loadTextLines(const QString &windowsPath)
+{
+    DecodedText decoded = decodeText(readFileBytes(windowsPath));
+    return {splitLines(decoded.text), decoded.encoding};
+}
+
+void saveTextLines(const QString &windowsPath, const QStringList &lines, TextEncoding encoding)
+{
+    QString text;
+    qsizetype length = 0;
+    for (const QString &line : lines)
+        length += line.size() + 2;
+    text.reserve(length);
+    for (const QString &line : lines) {
+        text += line;
+        text += QLatin1String("\r\n");
+    }
+    writeFileBytes(windowsPath, encodeText(text, encoding));
+}
+
+} // namespace platform

@@ -1,0 +1,343 @@
+#include "platform/Errors.h"
+#include "platform/IniFile.h"
+
+#include "TestPrefix.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace platform;
+
+class TestIniFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writeOrderFromNothing();
+    void namesIgnoreCase();
+    void quotedAndPaddedValues_data();
+    void quotedAndPaddedValues();
+    void duplicatesFirstWins();
+    void newKeysAndSectionsKeepOtherLines_data();
+    void newKeysAndSectionsKeepOtherLines();
+    void encodingKept_data();
+    void encodingKept();
+    void readsSeeEveryChange();
+    void refusedWrite_data();
+    void refusedWrite();
+    void readOnlyFileForUser();
+    void readInteger_data();
+    void readInteger();
+    void writeInteger();
+};
+
+static QByteArray utf16le(const QString &text)
+{
+    QByteArray bytes("\xFF\xFE", 2);
+    for (QChar c : text) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+static const QString iniPath = QStringLiteral("C:\\Cfg\\Chipsift.ini");
+
+void TestIniFile::writeOrderFromNothing()
+{
+    TestPrefix prefix;
+    prefix.makeDir("C:\\Cfg");
+    IniFile ini(iniPath);
+    QVERIFY(!ini.valueExists("PIC", "mP"));
+    QCOMPARE(ini.readString("PIC", "mP", "dflt"), QStringLiteral("dflt"));
+    QVERIFY(!QFile::exists(prefix.host(iniPath)));
+
+    const QStringList sections{"PIC", "dsPIC", "PIC32"};
+    const QStringList keys{"mP", "mB", "mC"};
+    for (const QString &key : keys) {
+        for (const QString &section : sections)
+            ini.writeString(section, key, QStringLiteral("C:\\%1\\%2 Defs").arg(key, section));
+    }
+    ini.writeInteger("TypeSelection", "Value", 0);
+
+    QCOMPARE(prefix.readFile(iniPath), QByteArray("[PIC]\r\n"
+                                                  "mP=C:\\mP\\PIC Defs\r\n"
+                                                  "mB=C:\\mB\\PIC Defs\r\n"
+                                                  "mC=C:\\mC\\PIC Defs\r\n"
+                                                  "[dsPIC]\r\n"
+                                                  "mP=C:\\mP\\dsPIC Defs\r\n"
+                                                  "mB=C:\\mB\\dsPIC Defs\r\n"
+                                                  "mC=C:\\mC\\dsPIC Defs\r\n"
+                                                  "[PIC32]\r\n"
+                                                  "mP=C:\\mP\\PIC32 Defs\r\n"
+                                                  "mB=C:\\mB\\PIC32 Defs\r\n"
+                                                  "mC=C:\\mC\\PIC32 Defs\r\n"
+                                                  "[TypeSelection]\r\n"
+                                                  "Value=0\r\n"));
+    QVERIFY(ini.valueExists("PIC32", "mB"));
+    QCOMPARE(ini.readString("dsPIC", "mC", ""), QStringLiteral("C:\\mC\\dsPIC Defs"));
+}
+
+void TestIniFile::namesIgnoreCase()
+{
+    TestPrefix prefix;
+    prefix.writeFile(iniPath, "[pic]\r\nMP=x\r\n[TYPESELECTION]\r\nvalue=3\r\n");
+    IniFile ini(iniPath);
+    QVERIFY(ini.valueExists("PIC", "mP"));
+    QCOMPARE(ini.readString("Pic", "mp", ""), QStringLiteral("x"));
+    QCOMPARE(ini.readInteger("TypeSelection", "Value", 0), 3);
+    QVERIFY(!ini.valueExists("PIC", "mB"));
+    QVERIFY(!ini.valueExists("dsPIC", "mP"));
+
+    // The stored spelling of names stays; only the value changes.
+    ini.writeString("PIC", "mp", "y");
+    ini.writeInteger("TypeSelection", "Value", 4);
+    QCOMPARE(prefix.readFile(iniPath), QByteArray("[pic]\r\nMP=y\r\n[TYPESELECTION]\r\nvalue=4\r\n"));
+}
+
+void TestIniFile::quotedAndPaddedValues_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("plain") << QByteArray("k=C:\\Defs") << "C:\\Defs";
+    QTest::newRow("blanks around") << QByteArray("  k  =  spaced value \t") << "spaced value";
+    QTest::newRow("double quotes") << QByteArray("k=\"C:\\My Defs\"") << "C:\\My Defs";
+    QTest::newRow("single quotes") << QByteArray("k='x'") << "x";
+    QTest::newRow("quotes keep inner blanks") << QByteArray("k= \" padded \" ") << " padded ";
+    QTest::newRow("only one pair removed") << QByteArray("k=''x''") << "'x'";
+    QTest::newRow("mismatched quotes stay") << QByteArray("k=\"x'") << "\"x'";
+    QTest::newRow("one quote stays") << QByteArray("k=\"") << "\"";
+    QTest::newRow("empty quotes") << QByteArray("k=\"\"") << "";
+    QTest::newRow("empty") << QByteArray("k=") << "";
+    QTest::newRow("equals in value") << QByteArray("k=a=b") << "a=b";
+}
+
+void TestIniFile::quotedAndPaddedValues()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, value);
+    TestPrefix prefix;
+    prefix.writeFile(iniPath, "[S]\r\n" + line + "\r\n");
+    IniFile ini(iniPath);
+    QVERIFY(ini.valueExists("S", "k"));
+    QCOMPARE(ini.readString("S", "k", "default"), value);
+}
+
+void TestIniFile::duplicatesFirstWins()
+{
+    TestPrefix prefix;
+    prefix.writeFile(iniPath, "[PIC]\r\nmP=first\r\nMP=second\r\n[pic]\r\nmB=hidden\r\n");
+    IniFile ini(iniPath);
+    QCOMPARE(ini.readString("PIC", "mP", ""), QStringLiteral("first"));
+    QVERIFY(!ini.valueExists("PIC", "mB"));
+
+    ini.writeString("PIC", "mP", "changed");
+    ini.writeString("PIC", "mB", "new");
+    QCOMPARE(prefix.readFile(iniPath),
+             QByteArray("[PIC]\r\nmP=changed\r\nMP=second\r\nmB=new\r\n[pic]\r\nmB=hidden\r\n"));
+    QCOMPARE(ini.readString("PIC", "mB", ""), QStringLiteral("new"));
+}
+
+void TestIniFile::newKeysAndSectionsKeepOtherLines_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QByteArray>("after");
+
+    const QByteArray file("; settings\r\n"
+                          "[PIC]\r\n"
+                          "mP=a\r\n"
+                          "Other = z\r\n"
+                          "\r\n"
+                          "; a comment\r\n"
+                          "[TypeSelection]\r\n"
+                          "Value=3\r\n");
+    QTest::newRow("key after last key, not after blank and comment")
+        << file << "PIC" << "mB"
+        << QByteArray("; settings\r\n[PIC]\r\nmP=a\r\nOther = z\r\nmB=v\r\n\r\n; a comment\r\n[TypeSelection]\r\nValue=3\r\n");
+    QTest::newRow("existing key replaced in place")
+        << file << "PIC" << "MP"
+        << QByteArray("; settings\r\n[PIC]\r\nmP=v\r\nOther = z\r\n\r\n; a comment\r\n[TypeSelection]\r\nValue=3\r\n");
+    QTest::newRow("new section at the end")
+        << file << "dsPIC" << "mP"
+        << QByteArray("; settings\r\n[PIC]\r\nmP=a\r\nOther = z\r\n\r\n; a comment\r\n[TypeSelection]\r\nValue=3\r\n"
+                      "[dsPIC]\r\nmP=v\r\n");
+    QTest::newRow("section without keys") << QByteArray("[PIC]\r\n\r\n[X]\r\n") << "PIC" << "mP"
+                                          << QByteArray("[PIC]\r\nmP=v\r\n\r\n[X]\r\n");
+    QTest::newRow("last line without break") << QByteArray("[PIC]\r\nmP=a") << "PIC" << "mB"
+                                             << QByteArray("[PIC]\r\nmP=a\r\nmB=v\r\n");
+    QTest::newRow("new section after unterminated line") << QByteArray("[PIC]\r\nmP=a") << "PIC32" << "mC"
+                                                         << QByteArray("[PIC]\r\nmP=a\r\n[PIC32]\r\nmC=v\r\n");
+    QTest::newRow("lf lines kept") << QByteArray("[PIC]\nmP=a\n# note\n") << "PIC" << "mB"
+                                   << QByteArray("[PIC]\nmP=a\nmB=v\r\n# note\n");
+    QTest::newRow("value with blanks replaced, line break kept") << QByteArray("[PIC]\n  mP = \" old \"\n[X]\n")
+                                                                 << "PIC" << "mP" << QByteArray("[PIC]\nmP=v\n[X]\n");
+    QTest::newRow("key line before any section ignored") << QByteArray("mP=top\r\n[PIC]\r\n") << "PIC" << "mP"
+                                                          << QByteArray("mP=top\r\n[PIC]\r\nmP=v\r\n");
+    QTest::newRow("empty file") << QByteArray() << "PIC" << "mP" << QByteArray("[PIC]\r\nmP=v\r\n");
+}
+
+void TestIniFile::newKeysAndSectionsKeepOtherLines()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QByteArray, after);
+    TestPrefix prefix;
+    prefix.writeFile(iniPath, before);
+    IniFile ini(iniPath);
+    ini.writeString(section, key, "v");
+    QCOMPARE(prefix.readFile(iniPath), after);
+    QCOMPARE(ini.readString(section, key, ""), QStringLiteral("v"));
+}
+
+void TestIniFile::encodingKept_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("ansi") << QByteArray("[S]\r\nk=caf\xE9\r\n") << QByteArray("[S]\r\nk=caf\xE9\r\nn=\xE9t\xE9\r\n");
+    QTest::newRow("utf-8") << QByteArray("\xEF\xBB\xBF[S]\r\nk=caf\xC3\xA9\r\n")
+                           << QByteArray("\xEF\xBB\xBF[S]\r\nk=caf\xC3\xA9\r\nn=\xC3\xA9t\xC3\xA9\r\n");
+    QTest::newRow("utf-16le") << utf16le(QString::fromUtf8("[S]\r\nk=café\r\n"))
+                              << utf16le(QString::fromUtf8("[S]\r\nk=café\r\nn=été\r\n"));
+}
+
+void TestIniFile::encodingKept()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    TestPrefix prefix;
+    prefix.writeFile(iniPath, before);
+    IniFile ini(iniPath);
+    QCOMPARE(ini.readString("S", "k", ""), QString::fromUtf8("café"));
+    ini.writeString("S", "n", QString::fromUtf8("été"));
+    QCOMPARE(prefix.readFile(iniPath), after);
+}
+
+void TestIniFile::readsSeeEveryChange()
+{
+    TestPrefix prefix;
+    prefix.makeDir("C:\\Cfg");
+    // Two objects on one file, named in different case: a new file takes the case it was written with.
+    IniFile writer("c:\\cfg\\CHIPSIFT.INI");
+    IniFile reader(iniPath);
+    writer.writeInteger("TypeSelection", "Value", 2);
+    QCOMPARE(QDir(prefix.host("C:\\Cfg")).entryList(QDir::Files), QStringList{"CHIPSIFT.INI"});
+    QCOMPARE(reader.readInteger("TypeSelection", "Value", 0), 2);
+    // A change made outside the objects is seen by the next read.
+    prefix.writeFile("C:\\Cfg\\CHIPSIFT.INI", "[TypeSelection]\r\nValue=5\r\n");
+    QCOMPARE(reader.readInteger("TypeSelection", "Value", 0), 5);
+    QVERIFY(QFile::remove(prefix.host("C:\\Cfg\\CHIPSIFT.INI")));
+    QVERIFY(!reader.valueExists("TypeSelection", "Value"));
+    QCOMPARE(reader.fileName(), iniPath);
+}
+
+void TestIniFile::refusedWrite_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("a folder in the file's place") << "C:\\Cfg\\Folder.ini" << "Unable to write to C:\\Cfg\\Folder.ini";
+    QTest::newRow("under a plain file") << "C:/Cfg/plain.txt/x.ini" << "Unable to write to C:/Cfg/plain.txt/x.ini";
+    QTest::newRow("missing folder") << "C:\\NoDir\\x.ini" << "Unable to write to C:\\NoDir\\x.ini";
+}
+
+void TestIniFile::refusedWrite()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+    TestPrefix prefix;
+    prefix.makeDir("C:\\Cfg\\Folder.ini");
+    prefix.writeFile("C:\\Cfg\\plain.txt", "keep");
+    IniFile ini(path);
+    QVERIFY(!ini.valueExists("PIC", "mP"));
+    try {
+        ini.writeString("PIC", "mP", "x");
+        QFAIL("no IniWriteError");
+    } catch (const IniWriteError &error) {
+        QCOMPARE(error.message(), message);
+    }
+    QVERIFY(QFileInfo(prefix.host("C:\\Cfg\\Folder.ini")).isDir());
+    QCOMPARE(prefix.readFile("C:\\Cfg\\plain.txt"), QByteArray("keep"));
+}
+
+void TestIniFile::readOnlyFileForUser()
+{
+    if (geteuid() == 0)
+        QSKIP("root writes read-only files; refusedWrite covers refusal");
+    TestPrefix prefix;
+    prefix.writeFile(iniPath, "[TypeSelection]\r\nValue=1\r\n");
+    QFile::setPermissions(prefix.host(iniPath), QFile::ReadOwner);
+    QFile::setPermissions(prefix.host("C:\\Cfg"), QFile::ReadOwner | QFile::ExeOwner);
+    IniFile ini(iniPath);
+    QString message;
+    try {
+        ini.writeInteger("TypeSelection", "Value", 2);
+    } catch (const IniWriteError &error) {
+        message = error.message();
+    }
+    QFile::setPermissions(prefix.host("C:\\Cfg"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(message, QStringLiteral("Unable to write to C:\\Cfg\\Chipsift.ini"));
+    QCOMPARE(ini.readInteger("TypeSelection", "Value", 0), 1);
+}
+
+void TestIniFile::readInteger_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("decimal") << QByteArray("3") << 3;
+    QTest::newRow("negative") << QByteArray("-2") << -2;
+    QTest::newRow("plus sign") << QByteArray("+7") << 7;
+    QTest::newRow("padded") << QByteArray("  42 ") << 42;
+    QTest::newRow("quoted") << QByteArray("\"5\"") << 5;
+    QTest::newRow("0x") << QByteArray("0x1F") << 31;
+    QTest::newRow("0X lower digits") << QByteArray("0X1f") << 31;
+    QTest::newRow("dollar") << QByteArray("$1F") << 31;
+    QTest::newRow("negative dollar") << QByteArray("-$1F") << -31;
+    QTest::newRow("dollar, all bits") << QByteArray("$FFFFFFFF") << -1;
+    QTest::newRow("largest") << QByteArray("2147483647") << 2147483647;
+    QTest::newRow("smallest") << QByteArray("-2147483648") << int(-2147483647 - 1);
+    QTest::newRow("0x alone") << QByteArray("0x") << -99;
+    QTest::newRow("dollar alone") << QByteArray("$") << -99;
+    QTest::newRow("sign alone") << QByteArray("-") << -99;
+    QTest::newRow("letters") << QByteArray("abc") << -99;
+    QTest::newRow("empty") << QByteArray("") << -99;
+    QTest::newRow("trailing letters") << QByteArray("12abc") << -99;
+    QTest::newRow("inner blank") << QByteArray("1 2") << -99;
+    QTest::newRow("bad hex digit") << QByteArray("0x1G") << -99;
+    QTest::newRow("hex without marker") << QByteArray("1F") << -99;
+    QTest::newRow("decimal overflow") << QByteArray("2147483648") << -99;
+    QTest::newRow("hex overflow") << QByteArray("$100000000") << -99;
+    QTest::newRow("fraction") << QByteArray("1.5") << -99;
+}
+
+void TestIniFile::readInteger()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(int, expected);
+    TestPrefix prefix;
+    prefix.writeFile(iniPath, "[TypeSelection]\r\nValue=" + stored + "\r\n");
+    IniFile ini(iniPath);
+    QCOMPARE(ini.readInteger("TypeSelection", "Value", -99), expected);
+    QCOMPARE(ini.readInteger("TypeSelection", "Missing", -7), -7);
+}
+
+void TestIniFile::writeInteger()
+{
+    TestPrefix prefix;
+    prefix.makeDir("C:\\Cfg");
+    IniFile ini(iniPath);
+    ini.writeInteger("TypeSelection", "Value", -5);
+    QCOMPARE(prefix.readFile(iniPath), QByteArray("[TypeSelection]\r\nValue=-5\r\n"));
+    QCOMPARE(ini.readInteger("TypeSelection", "Value", 0), -5);
+}
+
+QTEST_APPLESS_MAIN(TestIniFile)
+#include "tst_inifile.moc"
