@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/WinPath.h"
+
+#include <QString>
+
+#include <array>
+
+// The nine compiler types (three languages times three MCU families), in table order; the index is
+// the same in every table.
+constexpr int TypeCount = 9;
+using DefsDirArray = std::array<QString, TypeCount>;
+
+extern const DefsDirArray TypeCaptions;
+extern const DefsDirArray DefaultDefsDirsPublic;        // Windows 6.0 and later
+extern const DefsDirArray DefaultDefsDirsProgramFiles;  // earlier Windows
+
+// The default Defs directories for the given Windows version.
+const DefsDirArray &defaultDefsDirs(platform::WindowsVersion version);
+
+// Where a type's Defs directory lives in the settings file: the section names the MCU family,
+// the key the language.
+QString settingsSectionOf(int typeIndex);
+QString settingsKeyOf(int typeIndex);
+
+// The configured Defs directory of the type whose caption equals Caption exactly; "" if none does.
+QString DefsDirOfType(const DefsDirArray &DefsDirs, const QString &Caption);

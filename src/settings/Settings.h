@@ -1,0 +1,19 @@
+#pragma once
+
+#include "CompilerTypes.h"
+
+#include <QString>
+
+// The settings file: the program file's path with the extension ".ini".
+QString settingsFilePath();
+
+// Writes every Defs directory key that is missing (in table order) with its default, then a missing
+// selection as 0. Keys that are present stay as they are, empty values included.
+void completeSettings(const DefsDirArray &defaults);
+
+// Fills all nine Defs directories from the settings file ("" where a key is missing) and returns the
+// saved selection (0 when missing or not a number).
+int readSettings(DefsDirArray &DefsDirs);
+
+// Saves the selected position of the Type group.
+void storeSelection(int position);

@@ -1,0 +1,262 @@
+#include "settings/CompilerTypes.h"
+#include "settings/Settings.h"
+#include "settings/SimpleIniFile.h"
+
+#include "platform/Errors.h"
+#include "platform/WinPath.h"
+
+#include "TestPrefix.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+// The settings file sits beside the test program, so every test starts and ends without it.
+class TestSettings : public QObject {
+    Q_OBJECT
+
+private:
+    QString settingsHostPath() const { return platform::hostPath(settingsFilePath()); }
+    void removeSettingsFile() const
+    {
+        QFile::remove(settingsHostPath());
+        QDir(settingsHostPath()).removeRecursively();
+    }
+    void writeSettingsFile(const QByteArray &bytes) const
+    {
+        QFile file(settingsHostPath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    QByteArray settingsFileBytes() const
+    {
+        QFile file(settingsHostPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static QByteArray fullFile(const DefsDirArray &dirs, const QByteArray &selection)
+    {
+        QByteArray bytes;
+        for (const char *section : {"PIC", "dsPIC", "PIC32"}) {
+            bytes += QByteArray("[") + section + "]\r\n";
+            for (int i = 0; i < TypeCount; ++i) {
+                if (settingsSectionOf(i) == QLatin1String(section))
+                    bytes += settingsKeyOf(i).toLatin1() + '=' + dirs[i].toLatin1() + "\r\n";
+            }
+        }
+        return bytes + "[TypeSelection]\r\nValue=" + selection + "\r\n";
+    }
+
+    TestPrefix *m_prefix = nullptr;
+
+private slots:
+    void init()
+    {
+        m_prefix = new TestPrefix;
+        QVERIFY(m_prefix->isValid());
+        platform::setWindowsVersion({10, 0});
+        removeSettingsFile();
+    }
+    void cleanup()
+    {
+        removeSettingsFile();
+        delete m_prefix;
+        m_prefix = nullptr;
+    }
+
+    void tables()
+    {
+        QCOMPARE(TypeCaptions[0], QStringLiteral("mP - PIC"));
+        QCOMPARE(TypeCaptions[4], QStringLiteral("mB - dsPIC"));
+        QCOMPARE(TypeCaptions[8], QStringLiteral("mC - PIC32"));
+        QCOMPARE(DefaultDefsDirsPublic[7],
+                 QStringLiteral("C:\\Users\\Public\\Documents\\MikroElektronika\\mikroC PRO for dsPIC\\Defs"));
+        QCOMPARE(DefaultDefsDirsProgramFiles[2],
+                 QStringLiteral("C:\\Program Files\\MikroElektronika\\mikroPascal PRO for PIC32\\Defs"));
+        QCOMPARE(DefaultDefsDirsProgramFiles[3],
+                 QStringLiteral("C:\\Program Files\\MikroElektronika\\mikroBasic PRO for PIC\\Defs"));
+        QCOMPARE(&defaultDefsDirs({6, 0}), &DefaultDefsDirsPublic);
+        QCOMPARE(&defaultDefsDirs({5, 1}), &DefaultDefsDirsProgramFiles);
+    }
+
+    void defsDirOfType_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("exact") << "mP - PIC32" << "dir2";
+        QTest::newRow("last") << "mC - PIC32" << "dir8";
+        QTest::newRow("letter case differs") << "mp - PIC32" << "";
+        QTest::newRow("trailing blank") << "mP - PIC32 " << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void defsDirOfType()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, expected);
+        DefsDirArray dirs;
+        for (int i = 0; i < TypeCount; ++i)
+            dirs[i] = QStringLiteral("dir%1").arg(i);
+        QCOMPARE(DefsDirOfType(dirs, caption), expected);
+    }
+
+    void settingsPathReplacesOrAppendsExtension()
+    {
+        const QString program = platform::programFilePath();
+        const QString path = settingsFilePath();
+        QVERIFY(path.endsWith(QLatin1String(".ini")));
+        // The test program's name has no dot, so ".ini" is appended to the whole path.
+        QVERIFY(!platform::fileNamePart(program).contains(QLatin1Char('.')));
+        QCOMPARE(path, program + QStringLiteral(".ini"));
+    }
+
+    void simpleIniFileName()
+    {
+        QCOMPARE(TSimpleIniFile(QStringLiteral("C:\\x\\given.cfg")).FFileName, QStringLiteral("C:\\x\\given.cfg"));
+
+        const QString oldDirectory = platform::currentDirectory();
+        m_prefix->makeDir(QStringLiteral("C:\\work"));
+        platform::setCurrentDirectory(QStringLiteral("C:\\work"));
+        const QString programName = platform::fileNamePart(platform::programFilePath());
+        const TSimpleIniFile inDirectory{QString()};
+        QCOMPARE(inDirectory.FFileName, QStringLiteral("C:\\work\\") + programName + QStringLiteral(".ini"));
+        QCOMPARE(inDirectory.fileName(), inDirectory.FFileName);
+
+        platform::setCurrentDirectory(QStringLiteral("C:\\"));
+        const QString atRoot = TSimpleIniFile(QString()).FFileName;
+        platform::setCurrentDirectory(oldDirectory);
+        QCOMPARE(atRoot, QStringLiteral("C:\\") + programName + QStringLiteral(".ini"));
+    }
+
+    void completionFromNothing_data()
+    {
+        QTest::addColumn<int>("major");
+        QTest::addColumn<bool>("publicDirs");
+        QTest::newRow("Windows 10") << 10 << true;
+        QTest::newRow("Windows 6.0") << 6 << true;
+        QTest::newRow("Windows XP") << 5 << false;
+    }
+    void completionFromNothing()
+    {
+        QFETCH(int, major);
+        QFETCH(bool, publicDirs);
+        const DefsDirArray &defaults = defaultDefsDirs({major, 0});
+        QCOMPARE(&defaults, publicDirs ? &DefaultDefsDirsPublic : &DefaultDefsDirsProgramFiles);
+        completeSettings(defaults);
+        QCOMPARE(settingsFileBytes(), fullFile(defaults, "0"));
+
+        DefsDirArray read;
+        read.fill(QStringLiteral("stale"));
+        QCOMPARE(readSettings(read), 0);
+        QCOMPARE(read, defaults);
+    }
+
+    void completionOfCompleteFileChangesNothing()
+    {
+        DefsDirArray dirs;
+        for (int i = 0; i < TypeCount; ++i)
+            dirs[i] = QStringLiteral("D:\\own%1").arg(i);
+        const QByteArray bytes = "; kept\r\n" + fullFile(dirs, "2") + "[Other]\r\nx=1\r\n";
+        writeSettingsFile(bytes);
+        completeSettings(DefaultDefsDirsPublic);
+        QCOMPARE(settingsFileBytes(), bytes);
+        DefsDirArray read;
+        QCOMPARE(readSettings(read), 2);
+        QCOMPARE(read, dirs);
+    }
+
+    void completionOfSelectionOnlyFile()
+    {
+        writeSettingsFile("[TypeSelection]\r\nValue=3\r\n");
+        completeSettings(DefaultDefsDirsPublic);
+        QByteArray expected = "[TypeSelection]\r\nValue=3\r\n";
+        const QByteArray full = fullFile(DefaultDefsDirsPublic, "0");
+        expected += full.left(full.indexOf("[TypeSelection]"));
+        QCOMPARE(settingsFileBytes(), expected);
+        DefsDirArray read;
+        QCOMPARE(readSettings(read), 3);
+        QCOMPARE(read, DefaultDefsDirsPublic);
+    }
+
+    void namesInAnotherCaseAndEmptyValues()
+    {
+        writeSettingsFile("[pic]\r\nMP=\r\nmb = \"Q:\\quoted\" \r\n[TYPESELECTION]\r\nvalue=1\r\n");
+        completeSettings(DefaultDefsDirsPublic);
+        const QByteArray after = settingsFileBytes();
+        QVERIFY2(after.startsWith("[pic]\r\nMP=\r\nmb = \"Q:\\quoted\" \r\nmC="), after.constData());
+        QCOMPARE(after.count("mP="), 2);   // dsPIC and PIC32 only: PIC's is present, empty
+        QCOMPARE(after.count("[PIC]"), 0);
+        QCOMPARE(after.count("Value="), 0);
+
+        DefsDirArray read;
+        QCOMPARE(readSettings(read), 1);
+        QCOMPARE(read[0], QString());
+        QCOMPARE(read[3], QStringLiteral("Q:\\quoted"));
+        QCOMPARE(read[6], DefaultDefsDirsPublic[6]);
+        QCOMPARE(read[1], DefaultDefsDirsPublic[1]);
+    }
+
+    void readBackWithoutFile()
+    {
+        DefsDirArray read;
+        read.fill(QStringLiteral("stale"));
+        QCOMPARE(readSettings(read), 0);
+        for (const QString &dir : read)
+            QCOMPARE(dir, QString());
+    }
+
+    void savedSelection_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("decimal") << QByteArray("4") << 4;
+        QTest::newRow("blanks around") << QByteArray("  7 ") << 7;
+        QTest::newRow("negative") << QByteArray("-2") << -2;
+        QTest::newRow("plus sign") << QByteArray("+5") << 5;
+        QTest::newRow("0x") << QByteArray("0x1F") << 31;
+        QTest::newRow("0X") << QByteArray("0X1f") << 31;
+        QTest::newRow("dollar") << QByteArray("$1F") << 31;
+        QTest::newRow("0x alone") << QByteArray("0x") << 0;
+        QTest::newRow("garbage") << QByteArray("abc") << 0;
+        QTest::newRow("number then text") << QByteArray("3a") << 0;
+        QTest::newRow("empty") << QByteArray("") << 0;
+    }
+    void savedSelection()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(int, expected);
+        writeSettingsFile("[TypeSelection]\r\nValue=" + value + "\r\n");
+        DefsDirArray read;
+        QCOMPARE(readSettings(read), expected);
+    }
+
+    void storeSelectionWritesDecimal()
+    {
+        completeSettings(DefaultDefsDirsPublic);
+        storeSelection(5);
+        QCOMPARE(settingsFileBytes(), fullFile(DefaultDefsDirsPublic, "5"));
+        storeSelection(-1);
+        DefsDirArray read;
+        QCOMPARE(readSettings(read), -1);
+    }
+
+    void refusedWriteNamesTheSettingsFile()
+    {
+        // A directory in the settings file's place cannot be replaced by the file.
+        QVERIFY(QDir().mkpath(settingsHostPath()));
+        const QString expected = QStringLiteral("Unable to write to ") + settingsFilePath();
+        try {
+            completeSettings(DefaultDefsDirsPublic);
+            QFAIL("completion wrote over a directory");
+        } catch (const platform::IniWriteError &error) {
+            QCOMPARE(error.message(), expected);
+        }
+        try {
+            storeSelection(1);
+            QFAIL("storing the selection wrote over a directory");
+        } catch (const platform::IniWriteError &error) {
+            QCOMPARE(error.message(), expected);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"
