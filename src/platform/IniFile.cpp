@@ -25,11 +25,21 @@ struct Document {
     QList<Line> lines;
 };
 
-Document loadDocument(const QString &windowsPath)
+enum class Purpose { Read, Write };
+
+// A file that is missing reads as empty. One that exists but cannot be read reads as empty too,
+// as the profile functions see it, but cannot be written: its content would be lost.
+Document loadDocument(const QString &windowsPath, Purpose purpose)
 {
     Document doc;
     if (fileExists(windowsPath)) {
-        DecodedText decoded = decodeText(readFileBytes(windowsPath));
+        DecodedText decoded;
+        try {
+            decoded = decodeText(readFileBytes(windowsPath));
+        } catch (const FileOpenError &) {
+            if (purpose == Purpose::Write)
+                throw IniWriteError(windowsPath);
+        }
         doc.text = std::move(decoded.text);
         doc.encoding = decoded.encoding;
     }
@@ -115,7 +125,7 @@ KeyPlace findKey(const Document &doc, const QString &section, const QString &key
 
 std::optional<QString> readValue(const QString &fileName, const QString &section, const QString &key)
 {
-    const Document doc = loadDocument(fileName);
+    const Document doc = loadDocument(fileName, Purpose::Read);
     const KeyPlace place = findKey(doc, section, key);
     if (place.key < 0)
         return std::nullopt;
@@ -192,7 +202,7 @@ int IniFile::readInteger(const QString &section, const QString &key, int default
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    Document doc = loadDocument(m_fileName);
+    Document doc = loadDocument(m_fileName, Purpose::Write);
     const KeyPlace place = findKey(doc, section, key);
     const QString lineBreak = QStringLiteral("\r\n");
     if (place.key >= 0) {

@@ -270,21 +270,33 @@ void TestIniFile::refusedWrite()
 void TestIniFile::readOnlyFileForUser()
 {
     if (geteuid() == 0)
-        QSKIP("root writes read-only files; refusedWrite covers refusal");
+        QSKIP("root reads and writes files without permission bits; refusedWrite covers refusal");
     TestPrefix prefix;
     prefix.writeFile(iniPath, "[TypeSelection]\r\nValue=1\r\n");
-    QFile::setPermissions(prefix.host(iniPath), QFile::ReadOwner);
-    QFile::setPermissions(prefix.host("C:\\Cfg"), QFile::ReadOwner | QFile::ExeOwner);
+    const QString host = prefix.host(iniPath);
+    const QString folder = prefix.host("C:\\Cfg");
+    const auto readWrite = QFile::ReadOwner | QFile::WriteOwner;
     IniFile ini(iniPath);
+
+    // Read-only file in a read-only folder: no way to write it.
+    QFile::setPermissions(host, QFile::ReadOwner);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
     QString message;
     try {
         ini.writeInteger("TypeSelection", "Value", 2);
     } catch (const IniWriteError &error) {
         message = error.message();
     }
-    QFile::setPermissions(prefix.host("C:\\Cfg"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(folder, readWrite | QFile::ExeOwner);
     QCOMPARE(message, QStringLiteral("Unable to write to C:\\Cfg\\Chipsift.ini"));
     QCOMPARE(ini.readInteger("TypeSelection", "Value", 0), 1);
+
+    // An unreadable file reads as empty and is not overwritten.
+    QFile::setPermissions(host, QFile::WriteOwner);
+    QVERIFY(!ini.valueExists("TypeSelection", "Value"));
+    QVERIFY_THROWS_EXCEPTION(IniWriteError, ini.writeString("PIC", "mP", "x"));
+    QFile::setPermissions(host, readWrite);
+    QCOMPARE(prefix.readFile(iniPath), QByteArray("[TypeSelection]\r\nValue=1\r\n"));
 }
 
 void TestIniFile::readInteger_data()
