@@ -67,7 +67,8 @@ public:
     // Empties the list and fills it with the entries matching Masks in BaseDir (empty: the current
     // directory; wildcards resolved) and, when Recursive, below it, depth first. Each entry of Masks
     // is cut down to its file-name part. NameMode 0: bare names; 2: full paths; else relative to
-    // BaseDir. Stops quietly at MaxFiles records. Directory links back to an ancestor are not followed.
+    // BaseDir. Stops quietly at MaxFiles records. A directory reached again (through a link) is not
+    // searched a second time.
     void SearchFiles(const QString &BaseDir, QStringList &Masks, const QStringList *ExcludeMasks,
                      qint32 Attributes, quint8 AttrMode, bool Recursive, quint8 NameMode,
                      qint32 MaxFiles);
