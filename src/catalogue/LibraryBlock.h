@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+// The library names of a definition file's content (the whole file, byte-order mark included):
+// the "<ALIAS>" entries of the lines after the first line holding "<LIBRARIES>", up to and including
+// the next line holding "</Libraries>" (else to the last line), each name cut to 255 characters
+// before its "</ALIAS>" is looked for. ListIndexError when no line follows the "<LIBRARIES>" line:
+// the number of lines, plus one when no line holds it.
+//
+// The file is read as every text file is (byte-order mark, Windows-1252 without one, NUL ends the
+// text, CR LF / CR / LF), but files without a UTF-16 mark are searched as bytes and only the names
+// are decoded: definition files are large and only their library block matters.
+QStringList libraryBlockNames(const QByteArray &fileBytes);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The definition files of the current directory: every entry matching "*.mlk", bare names with
+// their extension, in listing order.
+QStringList findDefinitionFiles();
+
+// A definition file's name without its extension.
+QString mcuNameOf(const QString &definitionFileName);
+
+// The library list of a renewal: the collected names sorted, then every name that is not exactly
+// (letter case counting) the one before it.
+QStringList distinctLibraries(QStringList collected);
+
+struct RenewalResult {
+    QStringList mcus;
+    QStringList libraries;
+};
+
+// Lists every definition file's MCU and collects the libraries of all of them. Every MCU is reported
+// through mcuListed before its file is read, so a caller that lists MCUs as they come keeps the ones
+// listed before a failing file. Nothing is written.
+RenewalResult scanDefinitionFiles(const QStringList &definitionFiles,
+                                  const std::function<void(const QString &mcu)> &mcuListed = {});
+// The same over findDefinitionFiles().
+RenewalResult scanDefinitionFiles(const std::function<void(const QString &mcu)> &mcuListed = {});
