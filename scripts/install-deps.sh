@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   fonts-liberation fonts-wine
-  xvfb xauth poppler-utils
+  xvfb xauth x11-utils poppler-utils
   python3
 )
 
