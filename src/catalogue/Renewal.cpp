@@ -18,15 +18,20 @@ QString mcuNameOf(const QString &definitionFileName)
     return definitionFileName.chopped(platform::extensionPart(definitionFileName).size());
 }
 
+QStringList dropExactRepeats(const QStringList &sorted)
+{
+    QStringList distinct;
+    for (qsizetype i = 0; i < sorted.size(); ++i) {
+        if (i == 0 || sorted.at(i) != sorted.at(i - 1))
+            distinct.append(sorted.at(i));
+    }
+    return distinct;
+}
+
 QStringList distinctLibraries(QStringList collected)
 {
     platform::sortTexts(collected);
-    QStringList distinct;
-    for (qsizetype i = 0; i < collected.size(); ++i) {
-        if (i == 0 || collected.at(i) != collected.at(i - 1))
-            distinct.append(collected.at(i));
-    }
-    return distinct;
+    return dropExactRepeats(collected);
 }
 
 RenewalResult scanDefinitionFiles(const QStringList &definitionFiles,

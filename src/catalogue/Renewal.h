@@ -12,8 +12,10 @@ QStringList findDefinitionFiles();
 // A definition file's name without its extension.
 QString mcuNameOf(const QString &definitionFileName);
 
-// The library list of a renewal: the collected names sorted, then every name that is not exactly
-// (letter case counting) the one before it.
+// Every name of a sorted list that is not exactly (letter case counting) the one before it.
+QStringList dropExactRepeats(const QStringList &sorted);
+
+// The library list of a renewal: the collected names sorted, then dropExactRepeats.
 QStringList distinctLibraries(QStringList collected);
 
 struct RenewalResult {

@@ -1,0 +1,243 @@
+#include "catalogue/CatalogueFiles.h"
+#include "catalogue/Renewal.h"
+
+#include "platform/Collation.h"
+#include "platform/Errors.h"
+#include "platform/WinPath.h"
+
+#include "TestPrefix.h"
+
+#include <QtTest>
+
+// Renewal and loading of the catalogue lists on a real prefix: definition files in C:\Defs (the
+// current directory), catalogue files in C:\Start.
+class TestRenewal : public QObject {
+    Q_OBJECT
+
+private:
+    TestPrefix *m_prefix = nullptr;
+    QString m_oldDirectory;
+
+    void writeDefinition(const QString &fileName, const QStringList &libraries, const QByteArray &mark = {}) const
+    {
+        QByteArray bytes = mark + "<DEVICE>\r\n<LIBRARIES>\r\n";
+        for (const QString &library : libraries)
+            bytes += "<LIB>\r\n<ALIAS>" + (mark.isEmpty() ? library.toLatin1() : library.toUtf8()) + "</ALIAS>\r\n</LIB>\r\n";
+        m_prefix->writeFile(QStringLiteral("C:\\Defs\\") + fileName, bytes + "</Libraries>\r\n</DEVICE>\r\n");
+    }
+    static RenewalResult scanRecording(QStringList &listed)
+    {
+        return scanDefinitionFiles([&listed](const QString &mcu) { listed.append(mcu); });
+    }
+
+private slots:
+    void init()
+    {
+        m_prefix = new TestPrefix;
+        QVERIFY(m_prefix->isValid());
+        m_prefix->makeDir(QStringLiteral("C:\\Defs"));
+        m_prefix->makeDir(QStringLiteral("C:\\Start"));
+        m_oldDirectory = platform::currentDirectory();
+        platform::setCurrentDirectory(QStringLiteral("C:\\Defs"));
+    }
+    void cleanup()
+    {
+        platform::setCurrentDirectory(m_oldDirectory);
+        delete m_prefix;
+        m_prefix = nullptr;
+    }
+
+    void cataloguePaths_data()
+    {
+        QTest::addColumn<QString>("startDir");
+        QTest::addColumn<QString>("mcus");
+        QTest::addColumn<QString>("libraries");
+        QTest::newRow("plain") << "C:\\Start" << "C:\\Start\\mC - dsPIC_mcus.txt" << "C:\\Start\\mC - dsPIC_libs.txt";
+        QTest::newRow("root keeps its delimiter") << "C:\\" << "C:\\\\mC - dsPIC_mcus.txt" << "C:\\\\mC - dsPIC_libs.txt";
+    }
+    void cataloguePaths()
+    {
+        QFETCH(QString, startDir);
+        QFETCH(QString, mcus);
+        QFETCH(QString, libraries);
+        const CataloguePaths paths = cataloguePathsOf(startDir, QStringLiteral("mC - dsPIC"));
+        QCOMPARE(paths.mcus, mcus);
+        QCOMPARE(paths.libraries, libraries);
+    }
+
+    void mcuNames_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("mcu");
+        QTest::newRow("extension") << "P18F452.mlk" << "P18F452";
+        QTest::newRow("two dots") << "P18.F452.mlk" << "P18.F452";
+        QTest::newRow("no dot") << "P18F452" << "P18F452";
+        QTest::newRow("dot before a folder") << "a.b\\c" << "a.b\\c";
+    }
+    void mcuNames()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, mcu);
+        QCOMPARE(mcuNameOf(fileName), mcu);
+    }
+
+    void renewalListsAndCollects()
+    {
+        writeDefinition(QStringLiteral("b.mlk"), {"CAN", "UART"});
+        writeDefinition(QStringLiteral("A.mlk"), {"UART", "I2C"});
+        writeDefinition(QStringLiteral("c.MLK"), {"CAN"});
+        m_prefix->writeFile(QStringLiteral("C:\\Defs\\notes.txt"), "<LIBRARIES>\r\n<ALIAS>USB\r\n");
+        writeDefinition(QStringLiteral("sub\\x.mlk"), {"USB"});
+
+        QCOMPARE(findDefinitionFiles(), (QStringList{"A.mlk", "b.mlk", "c.MLK"}));
+        QStringList listed;
+        const RenewalResult result = scanRecording(listed);
+        QCOMPARE(result.mcus, (QStringList{"A", "b", "c"}));
+        QCOMPARE(listed, result.mcus);
+        QCOMPARE(result.libraries, (QStringList{"CAN", "I2C", "UART"}));
+    }
+
+    void renewalFailsAtUnreadableEntry_data()
+    {
+        QTest::addColumn<bool>("directory");
+        QTest::newRow("sub-directory named like a definition file") << true;
+        QTest::newRow("file without start marker") << false;
+    }
+    void renewalFailsAtUnreadableEntry()
+    {
+        QFETCH(bool, directory);
+        writeDefinition(QStringLiteral("A.mlk"), {"CAN"});
+        writeDefinition(QStringLiteral("C.mlk"), {"UART"});
+        if (directory)
+            m_prefix->makeDir(QStringLiteral("C:\\Defs\\B.mlk"));
+        else
+            m_prefix->writeFile(QStringLiteral("C:\\Defs\\B.mlk"), "<ALIAS>CAN</ALIAS>\r\n");
+        QStringList listed;
+        try {
+            scanRecording(listed);
+            QFAIL("the renewal read past a broken entry");
+        } catch (const platform::FileOpenError &error) {
+            QVERIFY(directory);
+            QVERIFY2(error.message().startsWith(QStringLiteral("Cannot open file \"C:\\Defs\\B.mlk\".")),
+                     qPrintable(error.message()));
+        } catch (const platform::ListIndexError &error) {
+            QVERIFY(!directory);
+            QCOMPARE(error.message(), QStringLiteral("List index out of bounds (2)"));
+        }
+        // The failing MCU was listed before its file was read; the one after it never was.
+        QCOMPARE(listed, (QStringList{"A", "B"}));
+    }
+
+    void emptyDirectoryGivesEmptyFiles()
+    {
+        const RenewalResult result = scanDefinitionFiles();
+        QVERIFY(result.mcus.isEmpty());
+        QVERIFY(result.libraries.isEmpty());
+
+        const CataloguePaths paths = cataloguePathsOf(QStringLiteral("C:\\Start"), QStringLiteral("mP - PIC"));
+        CatalogueStore store;
+        store.saveMcus(paths.mcus, result.mcus);
+        store.saveLibraries(paths.libraries, result.libraries);
+        QVERIFY(QFileInfo::exists(m_prefix->host(paths.mcus)));
+        QCOMPARE(QFileInfo(m_prefix->host(paths.mcus)).size(), 0);
+        QCOMPARE(QFileInfo(m_prefix->host(paths.libraries)).size(), 0);
+        QVERIFY(store.loadMcus(paths.mcus).isEmpty());
+        QVERIFY(store.loadLibraries(paths.libraries).isEmpty());
+    }
+
+    void exactRepeatWalk_data()
+    {
+        QTest::addColumn<QStringList>("sorted");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("interleaved case forms") << QStringList{"Uart", "UART", "Uart"} << QStringList{"Uart", "UART", "Uart"};
+        QTest::newRow("same case once") << QStringList{"CAN", "CAN", "CAN", "I2C"} << QStringList{"CAN", "I2C"};
+        QTest::newRow("case forms side by side") << QStringList{"Lcd", "Lcd", "LCD", "LCD"} << QStringList{"Lcd", "LCD"};
+        QTest::newRow("trailing blank differs") << QStringList{"SPI", "SPI "} << QStringList{"SPI", "SPI "};
+        QTest::newRow("empty names") << QStringList{"", "", "ADC"} << QStringList{"", "ADC"};
+        QTest::newRow("nothing") << QStringList{} << QStringList{};
+    }
+    void exactRepeatWalk()
+    {
+        QFETCH(QStringList, sorted);
+        QFETCH(QStringList, expected);
+        QCOMPARE(dropExactRepeats(sorted), expected);
+    }
+
+    void distinctLibrariesSortsThenWalks()
+    {
+        const QStringList collected{"UART", "CAN", "I2C", "CAN", "UART", "ADC", "uart", "I2C"};
+        const QStringList distinct = distinctLibraries(collected);
+        for (qsizetype i = 1; i < distinct.size(); ++i) {
+            QVERIFY2(platform::compareText(distinct.at(i - 1), distinct.at(i)) <= 0, qPrintable(distinct.join(',')));
+            QVERIFY2(distinct.at(i - 1) != distinct.at(i), qPrintable(distinct.join(',')));
+        }
+        QCOMPARE(distinct.mid(0, 3), (QStringList{"ADC", "CAN", "I2C"}));
+        // The two case forms of UART follow in some order; a form may come back after the other.
+        const QStringList rest = distinct.mid(3);
+        QVERIFY(rest.contains(QStringLiteral("UART")) && rest.contains(QStringLiteral("uart")));
+        QVERIFY(rest.size() <= 3);
+    }
+
+    void encodingsAreRemembered()
+    {
+        const CataloguePaths paths = cataloguePathsOf(QStringLiteral("C:\\Start"), QStringLiteral("mB - PIC32"));
+        m_prefix->writeFile(QStringLiteral("C:\\Start\\mB - PIC32_mcus.txt"), "Old\r\n");
+        m_prefix->writeFile(QStringLiteral("C:\\Start\\mB - PIC32_libs.txt"), "\xEF\xBB\xBFOld\r\n");
+        writeDefinition(QStringLiteral("P32Caf\xE9.mlk"), {QStringLiteral("Caf\u00e9"), "CAN"}, "\xEF\xBB\xBF");
+
+        CatalogueStore store;
+        QCOMPARE(store.loadMcus(paths.mcus), QStringList{"Old"});
+        QCOMPARE(store.loadLibraries(paths.libraries), QStringList{"Old"});
+        const RenewalResult result = scanDefinitionFiles();
+        store.saveMcus(paths.mcus, result.mcus);
+        store.saveLibraries(paths.libraries, result.libraries);
+        QCOMPARE(m_prefix->readFile(paths.mcus), QByteArray("P32Caf\xE9\r\n"));
+        QCOMPARE(m_prefix->readFile(paths.libraries), QByteArray("\xEF\xBB\xBF" "Caf\xC3\xA9\r\nCAN\r\n"));
+
+        // A store that has loaded nothing writes Windows-1252 without a mark.
+        CatalogueStore fresh;
+        fresh.saveLibraries(paths.libraries, result.libraries);
+        QCOMPARE(m_prefix->readFile(paths.libraries), QByteArray("Caf\xE9\r\nCAN\r\n"));
+    }
+
+    void loadingTakesFilesAsTheyAre()
+    {
+        const CataloguePaths paths = cataloguePathsOf(QStringLiteral("C:\\Start"), QStringLiteral("mP - dsPIC"));
+        m_prefix->writeFile(QStringLiteral("C:\\Start\\mP - dsPIC_mcus.txt"), "Z\r\n\r\nA\nA\r");
+        m_prefix->writeFile(QStringLiteral("C:\\Start\\mP - dsPIC_libs.txt"), "UART\r\nCAN\r\nCAN \r\nCAN\r\n");
+        CatalogueStore store;
+        QCOMPARE(store.loadMcus(paths.mcus), (QStringList{"Z", "", "A", "A"}));
+        QCOMPARE(store.loadLibraries(paths.libraries), (QStringList{"UART", "CAN", "CAN ", "CAN"}));
+    }
+
+    void loadingFailsAtMissingLibraryFile()
+    {
+        const CataloguePaths paths = cataloguePathsOf(QStringLiteral("C:\\Start"), QStringLiteral("mC - PIC"));
+        m_prefix->writeFile(QStringLiteral("C:\\Start\\mC - PIC_mcus.txt"), "P16\r\n");
+        CatalogueStore store;
+        QCOMPARE(store.loadMcus(paths.mcus), QStringList{"P16"});
+        try {
+            store.loadLibraries(paths.libraries);
+            QFAIL("loaded a missing file");
+        } catch (const platform::FileOpenError &error) {
+            QCOMPARE(error.message(), QStringLiteral("Cannot open file \"C:\\Start\\mC - PIC_libs.txt\". "
+                                                     "The system cannot find the file specified."));
+        }
+    }
+
+    void savingFailsWithoutFolder()
+    {
+        const CataloguePaths paths = cataloguePathsOf(QStringLiteral("C:\\Missing"), QStringLiteral("mC - PIC"));
+        CatalogueStore store;
+        try {
+            store.saveMcus(paths.mcus, {"P16"});
+            QFAIL("wrote into a missing folder");
+        } catch (const platform::FileCreateError &error) {
+            QVERIFY2(error.message().startsWith(QStringLiteral("Cannot create file \"C:\\Missing\\mC - PIC_mcus.txt\". ")),
+                     qPrintable(error.message()));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRenewal)
+#include "tst_renewal.moc"
