@@ -57,7 +57,12 @@ void give(Answer answer)
 // test fails instead of hanging.
 quint16 askWith(const QString &question, const std::function<void()> &whileShown)
 {
-    QTimer::singleShot(0, YNCForm, whileShown);
+    // Keys reach mnemonics only in the active window.
+    QTimer::singleShot(0, YNCForm, [whileShown] {
+        if (!QTest::qWaitForWindowActive(YNCForm))
+            qWarning("the question window did not become active");
+        whileShown();
+    });
     QTimer watchdog;
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, YNCForm, [] {

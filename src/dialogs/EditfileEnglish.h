@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/TextFile.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QLabel;
+class QFrame;
+class QPlainTextEdit;
+class QPrinter;
+class QPushButton;
+
+// The text file editor window: shows one text file for editing with Save, Print, Find, Find Next and
+// Close, and asks whether to save when it is closed with unsaved changes.
+class TEditFileForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TEditFileForm(QWidget *parent = nullptr);
+
+    QPlainTextEdit *Memo1;
+    QFrame *Panel1;
+    QPushButton *SluitenButton; // Close
+    QPushButton *BewaarButton;  // Save
+    QLabel *Title;
+    QPushButton *PrintButton;
+    QPushButton *FindButton;
+    QPushButton *FindNextButton;
+
+    // Prepares the window for one file without showing it. File errors pass to the caller.
+    void OpenFile(const QString &WindowCaption, const QString &Header, const QString &FilePath,
+                  bool CreateIfMissing);
+    // Opens the file and shows the window modally: 1 when the file was written during this showing
+    // and the window was left through the Close button or the save question's Yes, else 2.
+    int EditFile(const QString &WindowCaption, const QString &Header, const QString &FilePath,
+                 bool CreateIfMissing);
+    void UpdateButtons();
+
+    void FormCreate();
+    void FormShow();
+    void Memo1Change();
+    void BewaarButtonClick();
+    void PrintButtonClick();
+    void FindButtonClick();
+    void FindNextButtonClick();
+    void SluitenButtonClick();
+    // Key is the code of the typed character (Ctrl+F is 6).
+    void Memo1KeyPress(char16_t Key);
+    void FormCloseQuery(bool &CanClose);
+
+    // The selection in offsets of the text with CR LF line breaks.
+    qsizetype selectionStart() const;
+    qsizetype selectionLength() const;
+    // The text as displayed: a line that wraps in Memo1 gives one entry per displayed line.
+    QStringList displayedLines() const;
+
+    // Print goes to this printer instead of the system's default one; nullptr restores the default.
+    void setPrinter(QPrinter *printer);
+
+    // Every way of closing runs the save question first; Cancel there keeps the window open.
+    void done(int result) override;
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QString memoText() const;
+    void writeMemoToFile();
+    void selectOffsets(qsizetype start, qsizetype length);
+    void collapseSelection();
+
+    QString SearchText;
+    QString FileName;
+    platform::TextEncoding m_encoding = platform::TextEncoding::Ansi;
+    int m_sluitenModalResult = 2;
+    QPrinter *m_printer = nullptr;
+};
+
+// The program's single editor window; the program entry creates it once at start-up.
+extern TEditFileForm *EditFileForm;

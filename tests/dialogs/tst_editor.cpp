@@ -1,0 +1,352 @@
+#include "EditorDriver.h"
+#include "TestPrefix.h"
+
+#include "dialogs/EditfileEnglish.h"
+#include "dialogs/Ync_frm_e.h"
+#include "platform/Errors.h"
+#include "platform/widgets/ErrorBox.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace editordriver;
+
+namespace {
+
+enum class Leave { CloseButton, AltC, CloseBox };
+
+const QString setupPath = QStringLiteral("C:\\Chipsift\\Chipsift.ini");
+
+} // namespace
+
+class EditorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_prefix = std::make_unique<TestPrefix>();
+        QVERIFY(m_prefix->isValid());
+        m_prefix->makeDir(QStringLiteral("C:\\Chipsift"));
+        m_question = std::make_unique<TYNCForm>();
+        YNCForm = m_question.get();
+        m_form = std::make_unique<TEditFileForm>();
+        m_errors.clear();
+        platform::setErrorBoxHandler([this](const QString &message) { m_errors.append(message); });
+        takeQuestionsAsked();
+    }
+
+    void cleanup()
+    {
+        platform::setErrorBoxHandler({});
+        m_form.reset();
+        YNCForm = nullptr;
+        m_question.reset();
+        m_prefix.reset();
+    }
+
+    // Each way of leaving, with or without a Save before, with each answer to the save question.
+    void resultOfEditFile_data()
+    {
+        QTest::addColumn<Leave>("leave");
+        QTest::addColumn<bool>("saveFirst");   // type "1", then Save
+        QTest::addColumn<bool>("changeAfter"); // type "2" (after the Save, if any)
+        QTest::addColumn<int>("answer");       // to the save question; -1 when none may be asked
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<QByteArray>("fileAfter");
+
+        const QByteArray original = "key=value\r\n";
+        const Leave close = Leave::CloseButton;
+        const Leave box = Leave::CloseBox;
+        QTest::newRow("Close, unchanged") << close << false << false << -1 << 2 << original;
+        QTest::newRow("Close, changed, Yes") << close << false << true << 6 << 1 << QByteArray("2key=value\r\n");
+        QTest::newRow("Close, changed, No") << close << false << true << 7 << 2 << original;
+        QTest::newRow("Close, changed, Escape") << close << false << true << 0 << 2 << original;
+        QTest::newRow("Close, saved") << close << true << false << -1 << 1 << QByteArray("1key=value\r\n");
+        QTest::newRow("Close, saved, changed, Yes") << close << true << true << 6 << 1 << QByteArray("12key=value\r\n");
+        QTest::newRow("Close, saved, changed, No") << close << true << true << 7 << 1 << QByteArray("1key=value\r\n");
+        QTest::newRow("Alt+C, unchanged") << Leave::AltC << false << false << -1 << 2 << original;
+        QTest::newRow("Alt+C, changed, Yes") << Leave::AltC << false << true << 6 << 1 << QByteArray("2key=value\r\n");
+        QTest::newRow("Alt+C, saved, changed, No") << Leave::AltC << true << true << 7 << 1 << QByteArray("1key=value\r\n");
+        QTest::newRow("close box, unchanged") << box << false << false << -1 << 2 << original;
+        QTest::newRow("close box, saved") << box << true << false << -1 << 2 << QByteArray("1key=value\r\n");
+        QTest::newRow("close box, changed, Yes") << box << false << true << 6 << 1 << QByteArray("2key=value\r\n");
+        QTest::newRow("close box, saved, changed, Yes") << box << true << true << 6 << 1 << QByteArray("12key=value\r\n");
+        QTest::newRow("close box, changed, No") << box << false << true << 7 << 2 << original;
+        QTest::newRow("close box, saved, changed, No") << box << true << true << 7 << 2 << QByteArray("1key=value\r\n");
+    }
+
+    void resultOfEditFile()
+    {
+        QFETCH(Leave, leave);
+        QFETCH(bool, saveFirst);
+        QFETCH(bool, changeAfter);
+        QFETCH(int, answer);
+        QFETCH(int, expected);
+        QFETCH(QByteArray, fileAfter);
+        m_prefix->writeFile(setupPath, "key=value\r\n");
+
+        const int result = editWith(*m_form, setupPath, true, [&] {
+            if (saveFirst) {
+                type(*m_form, QStringLiteral("1"));
+                QTest::mouseClick(m_form->BewaarButton, Qt::LeftButton);
+            }
+            if (changeAfter)
+                type(*m_form, QStringLiteral("2"));
+            if (answer >= 0)
+                answerNextQuestion(answer);
+            switch (leave) {
+            case Leave::CloseButton:
+                QTest::mouseClick(m_form->SluitenButton, Qt::LeftButton);
+                break;
+            case Leave::AltC:
+                QTest::keyClick(m_form->Memo1, Qt::Key_C, Qt::AltModifier);
+                break;
+            case Leave::CloseBox:
+                m_form->close();
+                break;
+            }
+        });
+
+        QCOMPARE(result, expected);
+        QCOMPARE(m_prefix->readFile(setupPath), fileAfter);
+        const QStringList asked = takeQuestionsAsked();
+        QCOMPARE(asked, answer >= 0 ? QStringList{QStringLiteral("File changed. Save?")} : QStringList{});
+        QVERIFY(m_errors.isEmpty());
+    }
+
+    void cancelInSaveQuestionKeepsTheWindowOpenAndRestored()
+    {
+        m_prefix->writeFile(setupPath, "a\r\n");
+        bool openAfterCancel = false;
+        bool maximizedBefore = false;
+        bool maximizedAfter = true;
+        const int result = editWith(*m_form, setupPath, false, [&] {
+            m_form->showMaximized();
+            maximizedBefore = m_form->isMaximized();
+            type(*m_form, QStringLiteral("x"));
+            answerNextQuestion(2);
+            m_form->close();
+            openAfterCancel = m_form->isVisible();
+            maximizedAfter = m_form->isMaximized();
+            answerNextQuestion(7);
+            QTest::mouseClick(m_form->SluitenButton, Qt::LeftButton);
+        });
+        QVERIFY(maximizedBefore);
+        QVERIFY(openAfterCancel);
+        QVERIFY(!maximizedAfter);
+        QCOMPARE(takeQuestionsAsked().size(), 2);
+        QCOMPARE(result, 2);
+        QCOMPARE(m_prefix->readFile(setupPath), QByteArray("a\r\n"));
+    }
+
+    void createIfMissing_data()
+    {
+        QTest::addColumn<bool>("create");
+        QTest::newRow("created empty") << true;
+        QTest::newRow("left missing") << false;
+    }
+
+    void createIfMissing()
+    {
+        QFETCH(bool, create);
+        const QString host = m_prefix->host(setupPath);
+        bool saveShown = true;
+        bool printShown = true;
+        bool existsWhileShown = !create;
+        qint64 sizeWhileShown = -1;
+        QString text = QStringLiteral("not read");
+        editWith(*m_form, setupPath, create, [&] {
+            existsWhileShown = QFileInfo::exists(host);
+            sizeWhileShown = QFileInfo(host).size();
+            text = m_form->Memo1->toPlainText();
+            saveShown = m_form->BewaarButton->isVisible();
+            printShown = m_form->PrintButton->isVisible();
+            type(*m_form, QStringLiteral("k=v"));
+            QTest::mouseClick(m_form->BewaarButton, Qt::LeftButton);
+            QTest::mouseClick(m_form->SluitenButton, Qt::LeftButton);
+        });
+        QCOMPARE(existsWhileShown, create);
+        if (create)
+            QCOMPARE(sizeWhileShown, 0);
+        QCOMPARE(text, QString());
+        QVERIFY(!saveShown);
+        QVERIFY(!printShown);
+        // A Save creates the file in either case.
+        QCOMPARE(m_prefix->readFile(setupPath), QByteArray("k=v"));
+    }
+
+    void captionHeaderAndPathAreTrimmed()
+    {
+        m_form->OpenFile(QStringLiteral(" \tChipsift  "), QStringLiteral("  Setup\r\n"),
+                         QStringLiteral("\t C:\\Chipsift\\Chipsift.ini \n"), true);
+        QCOMPARE(m_form->windowTitle(), QStringLiteral("Chipsift"));
+        QVERIFY(m_form->Title->isVisibleTo(m_form.get()));
+        QCOMPARE(m_form->Title->text(), QStringLiteral("Setup"));
+        QVERIFY(QFileInfo::exists(m_prefix->host(setupPath)));
+
+        m_form->OpenFile(QStringLiteral("Chipsift"), QStringLiteral("   "), setupPath, false);
+        QVERIFY(!m_form->Title->isVisibleTo(m_form.get()));
+    }
+
+    void saveKeepsTheEncodingAndWritesCrLf_data()
+    {
+        QTest::addColumn<QByteArray>("loaded");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("LF breaks") << QByteArray("[PIC]\nmP=C:\\x\n") << QByteArray("[PIC]\r\nmP=C:\\x\r\n");
+        QTest::newRow("lone CR breaks") << QByteArray("a\rb\r") << QByteArray("a\r\nb\r\n");
+        QTest::newRow("mixed, no final break") << QByteArray("a\r\n\nb\rc") << QByteArray("a\r\n\r\nb\r\nc");
+        QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\n")
+                                             << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\r\n");
+        QTest::newRow("UTF-16 LE with its mark") << QByteArray("\xFF\xFE" "a\0\n\0", 6)
+                                                 << QByteArray("\xFF\xFE" "a\0\r\0\n\0", 8);
+        QTest::newRow("UTF-16 BE with its mark") << QByteArray("\xFE\xFF" "\0a\0\n", 6)
+                                                 << QByteArray("\xFE\xFF" "\0a\0\r\0\n", 8);
+        QTest::newRow("ANSI without a mark") << QByteArray("caf\xE9\n") << QByteArray("caf\xE9\r\n");
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+    }
+
+    void saveKeepsTheEncodingAndWritesCrLf()
+    {
+        QFETCH(QByteArray, loaded);
+        QFETCH(QByteArray, saved);
+        m_prefix->writeFile(setupPath, loaded);
+        m_form->OpenFile(QStringLiteral("Chipsift"), QString(), setupPath, false);
+        m_form->BewaarButtonClick();
+        QCOMPARE(m_prefix->readFile(setupPath), saved);
+    }
+
+    void buttonsFollowTheText()
+    {
+        m_prefix->writeFile(setupPath, "a=1\r\n");
+        bool saveAtOpen = true, printAtOpen = false, findAtOpen = false, nextAtOpen = true;
+        bool saveAfterTyping = false, saveAfterSave = true;
+        editWith(*m_form, setupPath, false, [&] {
+            saveAtOpen = m_form->BewaarButton->isVisible();
+            printAtOpen = m_form->PrintButton->isVisible();
+            findAtOpen = m_form->FindButton->isVisible() && m_form->FindButton->isEnabled();
+            nextAtOpen = m_form->FindNextButton->isVisible();
+            type(*m_form, QStringLiteral("#"));
+            saveAfterTyping = m_form->BewaarButton->isVisible();
+            QTest::keyClick(m_form->Memo1, Qt::Key_S, Qt::AltModifier);
+            // A mnemonic clicks its button a moment after the key.
+            QTRY_VERIFY(m_prefix->readFile(setupPath).startsWith('#'));
+            saveAfterSave = m_form->BewaarButton->isVisible();
+            QTest::mouseClick(m_form->SluitenButton, Qt::LeftButton);
+        });
+        QVERIFY(!saveAtOpen);
+        QVERIFY(printAtOpen);
+        QVERIFY(findAtOpen);
+        QVERIFY(!nextAtOpen);
+        QVERIFY(saveAfterTyping);
+        QVERIFY(!saveAfterSave);
+        QCOMPARE(m_prefix->readFile(setupPath), QByteArray("#a=1\r\n"));
+    }
+
+    void ctrlSSavesOnlyAChangedText()
+    {
+        m_prefix->writeFile(setupPath, "a=1\r\n");
+        QByteArray afterUnchangedCtrlS;
+        const int result = editWith(*m_form, setupPath, false, [&] {
+            m_prefix->writeFile(setupPath, "changed elsewhere\r\n");
+            QTest::keyClick(m_form->Memo1, Qt::Key_S, Qt::ControlModifier);
+            afterUnchangedCtrlS = m_prefix->readFile(setupPath);
+            type(*m_form, QStringLiteral("b"));
+            QTest::keyClick(m_form->Memo1, Qt::Key_S, Qt::ControlModifier);
+            QTest::mouseClick(m_form->SluitenButton, Qt::LeftButton);
+        });
+        QCOMPARE(afterUnchangedCtrlS, QByteArray("changed elsewhere\r\n"));
+        QCOMPARE(m_prefix->readFile(setupPath), QByteArray("ba=1\r\n"));
+        QCOMPARE(result, 1);
+        QVERIFY(!m_form->Memo1->toPlainText().contains(QChar(19)));
+    }
+
+    void ctrlCCopiesAndKeepsTheWindowOpen()
+    {
+        m_prefix->writeFile(setupPath, "copy me\r\n");
+        bool openAfterCtrlC = false;
+        QString clipboardText;
+        editWith(*m_form, setupPath, false, [&] {
+            QTextCursor cursor = m_form->Memo1->textCursor();
+            cursor.setPosition(0);
+            cursor.setPosition(4, QTextCursor::KeepAnchor);
+            m_form->Memo1->setTextCursor(cursor);
+            QTest::keyClick(m_form->Memo1, Qt::Key_C, Qt::ControlModifier);
+            openAfterCtrlC = m_form->isVisible();
+            clipboardText = QGuiApplication::clipboard()->text();
+            QTest::mouseClick(m_form->SluitenButton, Qt::LeftButton);
+        });
+        QVERIFY(openAfterCtrlC);
+        QCOMPARE(clipboardText, QStringLiteral("copy"));
+        QCOMPARE(m_form->Memo1->toPlainText(), QStringLiteral("copy me\n"));
+    }
+
+    void escapeDoesNotCloseTheEditor()
+    {
+        m_prefix->writeFile(setupPath, "a\r\n");
+        bool openAfterEscape = false;
+        const int result = editWith(*m_form, setupPath, false, [&] {
+            QTest::keyClick(m_form->Memo1, Qt::Key_Escape);
+            openAfterEscape = m_form->isVisible();
+            QTest::mouseClick(m_form->SluitenButton, Qt::LeftButton);
+        });
+        QVERIFY(openAfterEscape);
+        QCOMPARE(result, 2);
+    }
+
+    void failedSaveKeepsTheChangeAndTheWindow()
+    {
+        const QString unreachable = QStringLiteral("C:\\Nowhere\\Chipsift.ini");
+        bool saveShownAfterFailure = false;
+        bool openAfterFailedYes = false;
+        QStringList errorsAfterSave;
+        const int result = editWith(*m_form, unreachable, false, [&] {
+            type(*m_form, QStringLiteral("k=v"));
+            QTest::mouseClick(m_form->BewaarButton, Qt::LeftButton);
+            errorsAfterSave = m_errors;
+            saveShownAfterFailure = m_form->BewaarButton->isVisible();
+            answerNextQuestion(6);
+            QTest::mouseClick(m_form->SluitenButton, Qt::LeftButton);
+            openAfterFailedYes = m_form->isVisible();
+            answerNextQuestion(7);
+            QTest::mouseClick(m_form->SluitenButton, Qt::LeftButton);
+        });
+        QCOMPARE(errorsAfterSave.size(), 1);
+        QVERIFY2(errorsAfterSave.first().startsWith(QStringLiteral("Cannot create file \"C:\\Nowhere\\Chipsift.ini\". ")),
+                 qPrintable(errorsAfterSave.first()));
+        QVERIFY(saveShownAfterFailure);
+        QVERIFY(openAfterFailedYes);
+        QCOMPARE(m_errors.size(), 2);
+        // The failed Save left the Close button's result at 2.
+        QCOMPARE(result, 2);
+        QCOMPARE(m_form->Memo1->toPlainText(), QStringLiteral("k=v"));
+    }
+
+    void missingFolderWithCreateIfMissingPassesTheErrorOn()
+    {
+        bool thrown = false;
+        try {
+            m_form->EditFile(QStringLiteral("Chipsift"), QString(), QStringLiteral("C:\\Nowhere\\x.ini"), true);
+        } catch (const platform::Error &error) {
+            thrown = error.message().startsWith(QStringLiteral("Cannot create file \"C:\\Nowhere\\x.ini\". "));
+        }
+        QVERIFY(thrown);
+        QVERIFY(!m_form->isVisible());
+    }
+
+private:
+    std::unique_ptr<TestPrefix> m_prefix;
+    std::unique_ptr<TYNCForm> m_question;
+    std::unique_ptr<TEditFileForm> m_form;
+    QStringList m_errors;
+};
+
+QTEST_MAIN(EditorTest)
+#include "tst_editor.moc"
