@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds Chipsift and starts it with its own folder as the current directory, so that its settings
+# file and the "Chipsift.ini" of the Setup menu are one file. Installs missing Debian packages first.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./scripts/install-deps.sh
+cmake -S . -B build -G Ninja >/dev/null
+cmake --build build --target Chipsift chipsift-bench
+
+prefix="${WINEPREFIX:-$HOME/.wine}"
+shopt -s nocaseglob nullglob
+installed=("$prefix"/drive_c/users/public/documents/mikroelektronika/mikro*" PRO for "*/defs)
+shopt -u nocaseglob nullglob
+
+if [ ${#installed[@]} -eq 0 ]; then
+  demo="$PWD/build/demo-prefix"
+  public="$demo/drive_c/users/Public/Documents/MikroElektronika"
+  if [ ! -d "$public" ]; then
+    mkdir -p "$demo/dosdevices"
+    ln -sfn ../drive_c "$demo/dosdevices/c:"
+    build/chipsift-bench --generate "$public/mikroC PRO for PIC/Defs" 120 20 >/dev/null
+    build/chipsift-bench --generate "$public/mikroPascal PRO for dsPIC/Defs" 60 20 >/dev/null
+    build/chipsift-bench --generate "$public/mikroBasic PRO for PIC32/Defs" 30 20 >/dev/null
+  fi
+  echo "No MikroElektronika compiler found in the Wine prefix $prefix."
+  echo "Using the demo prefix $demo, made of synthetic definition files."
+  export WINEPREFIX="$demo"
+fi
+
+cd build
+exec ./Chipsift

@@ -1,0 +1,346 @@
+#include "MainUnit.h"
+
+#include "catalogue/LibraryMatch.h"
+#include "catalogue/McuDefinition.h"
+#include "catalogue/McuSelection.h"
+#include "catalogue/OrdinalSort.h"
+#include "catalogue/Renewal.h"
+#include "dialogs/EditfileEnglish.h"
+#include "dialogs/MCULibs.h"
+#include "platform/MessagePump.h"
+#include "platform/TextFile.h"
+#include "platform/WinPath.h"
+#include "platform/widgets/BusyCursor.h"
+#include "platform/widgets/CheckListBox.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/OnError.h"
+#include "platform/widgets/RadioGroup.h"
+#include "settings/Settings.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+
+using platform::OnError;
+
+namespace {
+
+QString counterText(int part, int whole)
+{
+    return QStringLiteral("(%1/%2)").arg(part).arg(whole);
+}
+
+void setCaption(QLabel *label, const QString &caption)
+{
+    label->setText(caption);
+    label->adjustSize();
+}
+
+// The result field's lines, as a string list would count them: a break after the last line adds none.
+int lineCount(const QPlainTextEdit *memo)
+{
+    return int(platform::splitLines(memo->toPlainText()).size());
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QMainWindow(parent)
+{
+    createControls();
+    connectHandlers();
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        platform::runHandler([this] { FormShow(); });
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const QString typed = static_cast<QKeyEvent *>(event)->text();
+        if (!typed.isEmpty()) {
+            if (watched == Edit1)
+                platform::runHandler([&] { Edit1KeyPress(typed.at(0)); });
+            else if (watched == Edit2)
+                platform::runHandler([&] { Edit2KeyPress(typed.at(0)); });
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::UpdateMcuCounter()
+{
+    const int ticked = CheckListBox2->checkedCount();
+    setCaption(Label4, counterText(ticked, CheckListBox2->count()));
+    CheckedMcuCount = ticked;
+}
+
+void TForm1::UpdateLibraryCounter()
+{
+    setCaption(Label6, counterText(CheckListBox1->checkedCount(), CheckListBox1->count()));
+}
+
+void TForm1::FormShow()
+{
+    platform::setHourglassCursor();
+    RadioGroup1->clearItems();
+    platform::processPendingMessages();
+    StartDir = platform::currentDirectory();
+    // Armed here rather than at creation, so the start-up sequence always finds StartDir recorded.
+    Timer1->start();
+}
+
+void TForm1::Timer1Timer()
+{
+    Timer1->stop();
+    platform::setHourglassCursor();
+    const OnError restoreCursor([] { platform::resetCursor(); });
+    platform::processPendingMessages();
+    const DefsDirArray &defaults = defaultDefsDirs(platform::windowsVersion());
+    DefsDirs = defaults;
+    completeSettings(DefsDirs);
+    int savedSelection = readSettings(DefsDirs);
+
+    RadioGroup1->clearItems();
+    for (int type = 0; type < TypeCount; ++type) {
+        if (platform::directoryExists(defaults[type]))
+            RadioGroup1->addItem(TypeCaptions[type]);
+    }
+    RadioGroup1->setFixedHeight((RadioGroup1->count() + 1) * 20);
+    if (savedSelection >= RadioGroup1->count())
+        savedSelection = 0;
+
+    makeDefsDirCurrent(DefsDirOfType(DefsDirs, RadioGroup1->item(savedSelection)));
+    RadioGroup1->setItemIndex(savedSelection);
+    RadioGroup1Click();
+    UpdateMcuCounter();
+    UpdateLibraryCounter();
+    platform::resetCursor();
+}
+
+void TForm1::makeDefsDirCurrent(const QString &defsDir)
+{
+    platform::setCurrentDirectory(platform::directoryExists(defsDir) ? defsDir : StartDir);
+}
+
+void TForm1::RadioGroup1Click()
+{
+    Button2->hide();
+    platform::setHourglassCursor();
+    const OnError restore([this] {
+        platform::resetCursor();
+        Button2->show();
+    });
+    Memo1->clear();
+    platform::processPendingMessages();
+
+    const QString caption = RadioGroup1->item(RadioGroup1->itemIndex());
+    const QString defsDir = DefsDirOfType(DefsDirs, caption);
+    if (!defsDir.isEmpty())
+        makeDefsDirCurrent(defsDir);
+    Button1->show();
+    if (platform::fileExists(cataloguePathsOf(StartDir, caption).mcus))
+        LoadCatalogue();
+    else
+        Button1Click();
+
+    platform::resetCursor();
+    Button2->show();
+    UpdateMcuCounter();
+    UpdateLibraryCounter();
+    storeSelection(RadioGroup1->itemIndex());
+}
+
+CataloguePaths TForm1::selectedTypeCatalogue() const
+{
+    return cataloguePathsOf(StartDir, RadioGroup1->item(RadioGroup1->itemIndex()));
+}
+
+void TForm1::Button1Click()
+{
+    Button1->hide();
+    platform::setHourglassCursor();
+    const OnError restore([this] {
+        CheckListBox1->setUpdatesEnabled(true);
+        CheckListBox2->setUpdatesEnabled(true);
+        Button1->show();
+        platform::resetCursor();
+    });
+    platform::processPendingMessages();
+    const CataloguePaths paths = selectedTypeCatalogue();
+    CheckListBox1->clear();
+    CheckListBox2->clear();
+    platform::processPendingMessages();
+
+    CheckListBox1->setUpdatesEnabled(false);
+    CheckListBox2->setUpdatesEnabled(false);
+    const RenewalResult renewal = scanDefinitionFiles([this](const QString &mcu) {
+        CheckListBox2->appendItem(mcu);
+    });
+    CheckListBox1->setItems(renewal.libraries);
+    m_catalogue.saveMcus(paths.mcus, CheckListBox2->items());
+    m_catalogue.saveLibraries(paths.libraries, CheckListBox1->items());
+    CheckListBox1->setUpdatesEnabled(true);
+    CheckListBox2->setUpdatesEnabled(true);
+
+    Button1->show();
+    platform::resetCursor();
+    UpdateMcuCounter();
+    UpdateLibraryCounter();
+}
+
+void TForm1::LoadCatalogue()
+{
+    const CataloguePaths paths = selectedTypeCatalogue();
+    CheckListBox1->setUpdatesEnabled(false);
+    CheckListBox2->setUpdatesEnabled(false);
+    const OnError resumeDrawing([this] {
+        CheckListBox1->setUpdatesEnabled(true);
+        CheckListBox2->setUpdatesEnabled(true);
+    });
+    CheckListBox2->setItems(m_catalogue.loadMcus(paths.mcus));
+    CheckListBox1->setItems(m_catalogue.loadLibraries(paths.libraries));
+    CheckListBox1->setUpdatesEnabled(true);
+    CheckListBox2->setUpdatesEnabled(true);
+}
+
+void TForm1::Button2Click()
+{
+    Label5->clear();
+    Button2->hide();
+    Memo1->clear();
+    platform::setHourglassCursor();
+    const OnError restore([this] {
+        Memo1->setUpdatesEnabled(true);
+        Button2->show();
+        platform::resetCursor();
+    });
+    platform::processPendingMessages();
+
+    Memo1->setUpdatesEnabled(false);
+    matchMcus(CheckListBox2->checkedItems(), CheckListBox1->checkedItems(), [this](const QString &mcu) {
+        Memo1->moveCursor(QTextCursor::End);
+        Memo1->insertPlainText(mcu + QLatin1Char('\n'));
+    });
+    Memo1->setUpdatesEnabled(true);
+
+    Button2->show();
+    platform::resetCursor();
+    setCaption(Label5, counterText(lineCount(Memo1), CheckedMcuCount));
+}
+
+void TForm1::setTicks(platform::CheckListBox *list, bool checked)
+{
+    for (int row = 0; row < list->count(); ++row)
+        list->setChecked(row, checked);
+}
+
+void TForm1::Button3Click()
+{
+    setTicks(CheckListBox2, true);
+    UpdateMcuCounter();
+}
+
+void TForm1::Button4Click()
+{
+    setTicks(CheckListBox2, false);
+    UpdateMcuCounter();
+}
+
+void TForm1::Button5Click()
+{
+    setTicks(CheckListBox1, true);
+    UpdateLibraryCounter();
+}
+
+void TForm1::Button6Click()
+{
+    setTicks(CheckListBox1, false);
+    UpdateLibraryCounter();
+}
+
+void TForm1::setTicksByPrefix(const QString &fieldText, bool checked)
+{
+    const QString prefix = selectionPrefix(fieldText);
+    for (int row = 0; row < CheckListBox2->count(); ++row) {
+        if (nameStartsWithPrefix(CheckListBox2->item(row)->text(), prefix))
+            CheckListBox2->setChecked(row, checked);
+    }
+    UpdateMcuCounter();
+}
+
+void TForm1::Button7Click()
+{
+    setTicksByPrefix(Edit1->text(), true);
+}
+
+void TForm1::Button9Click()
+{
+    setTicksByPrefix(Edit2->text(), false);
+}
+
+void TForm1::Edit1KeyPress(QChar key)
+{
+    if (key == QChar(13))
+        Button7Click();
+}
+
+void TForm1::Edit2KeyPress(QChar key)
+{
+    if (key == QChar(13))
+        Button9Click();
+}
+
+void TForm1::Button8Click()
+{
+    Memo1->selectAll();
+    // The field holds its lines with LF; other programs expect the Windows line break.
+    QString text = Memo1->toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void TForm1::CheckListBox1Click()
+{
+    UpdateLibraryCounter();
+}
+
+void TForm1::CheckListBox2ClickCheck()
+{
+    UpdateMcuCounter();
+}
+
+void TForm1::CheckListBox2MouseDown(Qt::MouseButton button, const QPoint &position)
+{
+    if (button != Qt::RightButton)
+        return;
+    QListWidgetItem *item = CheckListBox2->itemAt(position);
+    if (!item)
+        return;
+    CheckListBox2->setCurrentItem(item);
+    QStringList libraries;
+    ReadMcuLibraries(item->text(), libraries);
+    exchangeSortOrdinal(libraries);
+    Form2->Memo1->setPlainText(libraries.join(QLatin1Char('\n')));
+    Form2->setWindowTitle(QStringLiteral("Libraries of ") + item->text());
+    Form2->show();
+    Form2->raise();
+    Form2->activateWindow();
+}
+
+void TForm1::Setup1Click()
+{
+    const QString setupFile = platform::withTrailingDelimiter(StartDir) + QStringLiteral("Chipsift.ini");
+    if (EditFileForm->EditFile(QStringLiteral("Chipsift"), QStringLiteral("Setup"), setupFile, true) == 1)
+        Timer1->start();
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "catalogue/CatalogueFiles.h"
+#include "settings/CompilerTypes.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace platform {
+class CheckListBox;
+class RadioGroup;
+} // namespace platform
+
+// The main window: the two catalogue lists, the Type group, "Process" with its result field and
+// the selection tools. Each handler runs the steps of its command in order and leaves the logic
+// to the catalogue and settings layers.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+
+    void UpdateMcuCounter();
+    void UpdateLibraryCounter();
+    void LoadCatalogue();
+
+    // Event handlers.
+    void FormShow();
+    void Timer1Timer();
+    void RadioGroup1Click();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+    void Button8Click();
+    void Button9Click();
+    void Edit1KeyPress(QChar key);
+    void Edit2KeyPress(QChar key);
+    void CheckListBox1Click();
+    void CheckListBox2ClickCheck();
+    void CheckListBox2MouseDown(Qt::MouseButton button, const QPoint &position);
+    void Setup1Click();
+
+    // Controls, named as in the window's design.
+    QPushButton *Button1;
+    platform::CheckListBox *CheckListBox1;
+    platform::CheckListBox *CheckListBox2;
+    QLabel *Label1;
+    QLabel *Label2;
+    QPushButton *Button2;
+    QPlainTextEdit *Memo1;
+    QLabel *Label3;
+    QPushButton *Button3;
+    QPushButton *Button4;
+    QPushButton *Button5;
+    QPushButton *Button6;
+    QPushButton *Button7;
+    QLineEdit *Edit1;
+    QPushButton *Button8;
+    QPushButton *Button9;
+    QLineEdit *Edit2;
+    QAction *Setup1;
+    platform::RadioGroup *RadioGroup1;
+    QLabel *Label4;
+    QLabel *Label5;
+    QLabel *Label6;
+    QTimer *Timer1;
+    QLabel *Label7;
+
+    // Program-wide state.
+    QString StartDir;
+    DefsDirArray DefsDirs;
+    int CheckedMcuCount = 0;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls();
+    void connectHandlers();
+    void makeDefsDirCurrent(const QString &defsDir);
+    CataloguePaths selectedTypeCatalogue() const;
+    void setTicks(platform::CheckListBox *list, bool checked);
+    void setTicksByPrefix(const QString &fieldText, bool checked);
+
+    CatalogueStore m_catalogue;
+};

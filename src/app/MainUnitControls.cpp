@@ -1,0 +1,133 @@
+// The main window's controls, at their designed places, and the wiring of their events.
+#include "MainUnit.h"
+
+#include "platform/widgets/CheckListBox.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/RadioGroup.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using platform::guarded;
+
+namespace {
+
+constexpr int ClientWidth = 815;
+constexpr int ClientHeight = 559;
+
+QFont windowFont()
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    return font;
+}
+
+QLabel *label(QWidget *parent, const QString &caption, int left, int top)
+{
+    auto *result = new QLabel(caption, parent);
+    result->move(left, top);
+    result->adjustSize();
+    return result;
+}
+
+QPushButton *button(QWidget *parent, const QString &caption, const QRect &geometry)
+{
+    auto *result = new QPushButton(caption, parent);
+    result->setGeometry(geometry);
+    return result;
+}
+
+} // namespace
+
+void TForm1::createControls()
+{
+    setWindowTitle(QStringLiteral("Chipsift/dsPIC/PIC32 v2.2"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(windowFont());
+
+    auto *menu = menuBar();
+    Setup1 = menu->addAction(QStringLiteral("Setup"));
+
+    auto *client = new QWidget(this);
+    client->setFixedSize(ClientWidth, ClientHeight);
+    setCentralWidget(client);
+
+    Label2 = label(client, QStringLiteral("MCU's to be selected from (*)"), 8, 16);
+    Label1 = label(client, QStringLiteral("Libraries Required"), 264, 16);
+    RadioGroup1 = new platform::RadioGroup(QStringLiteral(" Type "), client);
+    RadioGroup1->setGeometry(479, 16, 90, 200);
+    Label3 = label(client, QStringLiteral("MCU's  with ALL required libs"), 584, 16);
+
+    CheckListBox2 = new platform::CheckListBox(client);
+    CheckListBox2->setGeometry(8, 35, 244, 422);
+    CheckListBox2->setToolTip(QStringLiteral("RightClick to see an MCU's libraries"));
+    CheckListBox1 = new platform::CheckListBox(client);
+    CheckListBox1->setGeometry(264, 35, 209, 422);
+    Memo1 = new QPlainTextEdit(client);
+    Memo1->setGeometry(575, 35, 226, 422);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    Button2 = button(client, QStringLiteral("Process"), { 490, 318, 66, 25 });
+
+    Label4 = label(client, QString(), 176, 463);
+    Label6 = label(client, QString(), 416, 464);
+    Label5 = label(client, QString(), 704, 463);
+
+    Button3 = button(client, QStringLiteral("Select all"), { 8, 465, 65, 25 });
+    Button4 = button(client, QStringLiteral("Clear all"), { 79, 465, 64, 25 });
+    Button5 = button(client, QStringLiteral("Select all"), { 264, 465, 65, 25 });
+    Button6 = button(client, QStringLiteral("Clear all"), { 335, 465, 64, 25 });
+    Button8 = button(client, QStringLiteral("Copy to Clipboard"), { 575, 465, 105, 25 });
+    Button7 = button(client, QStringLiteral("Add names beginning with:"), { 8, 496, 162, 25 });
+    Edit1 = new QLineEdit(client);
+    Edit1->setGeometry(176, 498, 76, 21);
+    Button1 = button(client, QStringLiteral("Renew Lists"), { 319, 510, 89, 25 });
+    Button1->setToolTip(QStringLiteral("Only needed after compiler update"));
+    Button1->hide();
+    Label7 = label(client, QStringLiteral("(*) Right click an MCU to see its libraries"), 456, 512);
+    Button9 = button(client, QStringLiteral("Remove names beginning with:"), { 8, 528, 161, 25 });
+    Edit2 = new QLineEdit(client);
+    Edit2->setGeometry(175, 530, 77, 21);
+
+    const QWidget *tabOrder[] = { Button1, CheckListBox1, CheckListBox2, Button2, Memo1,
+                                  Button3, Button4, Button5, Button6, Button7,
+                                  Edit1, Button8, Button9, Edit2, RadioGroup1 };
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(const_cast<QWidget *>(tabOrder[i - 1]), const_cast<QWidget *>(tabOrder[i]));
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(100);
+
+    setFixedSize(sizeHint());
+    move(307, 216);
+}
+
+void TForm1::connectHandlers()
+{
+    connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
+    connect(Setup1, &QAction::triggered, this, guarded([this] { Setup1Click(); }));
+    connect(RadioGroup1, &platform::RadioGroup::clicked, this, guarded([this] { RadioGroup1Click(); }));
+    connect(CheckListBox1, &platform::CheckListBox::itemClick, this, guarded([this] { CheckListBox1Click(); }));
+    connect(CheckListBox1, &platform::CheckListBox::clickCheck, this, guarded([this] { CheckListBox1Click(); }));
+    connect(CheckListBox2, &platform::CheckListBox::clickCheck, this, guarded([this] { CheckListBox2ClickCheck(); }));
+    connect(CheckListBox2, &platform::CheckListBox::mouseDown, this,
+            [this](Qt::MouseButton mouseButton, const QPoint &position) {
+                platform::runHandler([&] { CheckListBox2MouseDown(mouseButton, position); });
+            });
+    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
+    connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
+    connect(Button4, &QPushButton::clicked, this, guarded([this] { Button4Click(); }));
+    connect(Button5, &QPushButton::clicked, this, guarded([this] { Button5Click(); }));
+    connect(Button6, &QPushButton::clicked, this, guarded([this] { Button6Click(); }));
+    connect(Button7, &QPushButton::clicked, this, guarded([this] { Button7Click(); }));
+    connect(Button8, &QPushButton::clicked, this, guarded([this] { Button8Click(); }));
+    connect(Button9, &QPushButton::clicked, this, guarded([this] { Button9Click(); }));
+    Edit1->installEventFilter(this);
+    Edit2->installEventFilter(this);
+}

@@ -1,0 +1,26 @@
+#include "MainUnit.h"
+#include "dialogs/EditfileEnglish.h"
+#include "dialogs/MCULibs.h"
+#include "dialogs/Ync_frm_e.h"
+
+#include <QApplication>
+
+#include <memory>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Chipsift"));
+
+    // The four windows live for the whole run; only the main window is shown at start.
+    auto mainWindow = std::make_unique<TForm1>();
+    auto editor = std::make_unique<TEditFileForm>();
+    EditFileForm = editor.get();
+    auto question = std::make_unique<TYNCForm>();
+    YNCForm = question.get();
+    auto viewer = std::make_unique<TForm2>();
+    Form2 = viewer.get();
+
+    mainWindow->show();
+    return QApplication::exec();
+}

@@ -1,0 +1,398 @@
+#include "app/MainUnit.h"
+#include "TestPrefix.h"
+#include "dialogs/MCULibs.h"
+#include "platform/WinPath.h"
+#include "platform/widgets/BusyCursor.h"
+#include "platform/widgets/CheckListBox.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/RadioGroup.h"
+#include "settings/Settings.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const QString PublicDocs = QStringLiteral("C:\\Users\\Public\\Documents\\MikroElektronika\\");
+const QString StartDirectory = QStringLiteral("C:\\Start");
+
+QString defsDir(const QString &compiler)
+{
+    return PublicDocs + compiler + QStringLiteral("\\Defs");
+}
+
+QByteArray definition(const QStringList &libraries)
+{
+    QByteArray text = "<MCU>\r\n<MEMORY>FLASH</MEMORY>\r\n<LIBRARIES>\r\n";
+    for (const QString &library : libraries)
+        text += "  <LIB>\r\n    <ALIAS>" + library.toLatin1() + "</ALIAS>\r\n    <TYPE>1</TYPE>\r\n  </LIB>\r\n";
+    return text + "</Libraries>\r\n</MCU>\r\n";
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void firstStartWithoutSettingsFile();
+    void savedSelectionBeyondListedTypesSelectsFirst();
+    void noTypePresentReportsIndexError();
+    void switchLoadsCatalogueOrRenewsAndStoresSelection();
+    void clickingSelectedTypeAgainDoesNothing();
+    void renewalFailingAtBrokenFileKeepsFilesAndRestoresControls();
+    void processListsMatchesOverLastCountedTicks();
+    void prefixCommandsTickByName_data();
+    void prefixCommandsTickByName();
+    void enterInPrefixFieldRunsItsCommand();
+    void copyPutsResultLinesWithWindowsBreaks();
+    void viewerShowsOrdinalOrderAndSurvivesErrors();
+
+private:
+    void startProgram();
+    void writeSettings(const QByteArray &content);
+    QByteArray settingsContent() const;
+    QString settingsHostPath() const { return platform::hostPath(settingsFilePath()); }
+    QStringList listedTypes() const;
+    void chooseType(int position);
+    void rightClickMcu(int row);
+
+    std::unique_ptr<TestPrefix> m_prefix;
+    std::unique_ptr<TForm2> m_viewer;
+    std::unique_ptr<TForm1> m_form;
+    QStringList m_errors;
+};
+
+void MainWindowTest::init()
+{
+    m_prefix = std::make_unique<TestPrefix>();
+    QVERIFY(m_prefix->isValid());
+    m_errors.clear();
+    platform::setErrorBoxHandler([this](const QString &message) { m_errors.append(message); });
+    QFile::remove(settingsHostPath());
+    m_prefix->makeDir(StartDirectory);
+    platform::setCurrentDirectory(StartDirectory);
+    m_viewer = std::make_unique<TForm2>();
+    Form2 = m_viewer.get();
+}
+
+void MainWindowTest::cleanup()
+{
+    m_form.reset();
+    m_viewer.reset();
+    Form2 = nullptr;
+    QFile::remove(settingsHostPath());
+    platform::setErrorBoxHandler({});
+    platform::resetCursor();
+    m_prefix.reset();
+}
+
+void MainWindowTest::startProgram()
+{
+    m_form = std::make_unique<TForm1>();
+    m_form->show();
+    QVERIFY(m_form->Timer1->isActive());
+    QTRY_VERIFY(!m_form->Timer1->isActive());
+}
+
+void MainWindowTest::writeSettings(const QByteArray &content)
+{
+    QFile file(settingsHostPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray MainWindowTest::settingsContent() const
+{
+    QFile file(settingsHostPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList MainWindowTest::listedTypes() const
+{
+    QStringList captions;
+    for (int i = 0; i < m_form->RadioGroup1->count(); ++i)
+        captions.append(m_form->RadioGroup1->item(i));
+    return captions;
+}
+
+void MainWindowTest::chooseType(int position)
+{
+    const auto buttons = m_form->RadioGroup1->findChildren<QRadioButton *>();
+    QTest::mouseClick(buttons.at(position), Qt::LeftButton);
+}
+
+void MainWindowTest::rightClickMcu(int row)
+{
+    QListWidget *list = m_form->CheckListBox2;
+    const QRect itemRect = list->visualItemRect(list->item(row));
+    QTest::mousePress(list->viewport(), Qt::RightButton, {}, itemRect.center());
+    QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, itemRect.center());
+}
+
+void MainWindowTest::firstStartWithoutSettingsFile()
+{
+    m_prefix->writeFile(defsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\P18F452.mlk"),
+                        definition({ QStringLiteral("UART"), QStringLiteral("CAN") }));
+    m_prefix->writeFile(defsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\P16F877.mlk"),
+                        definition({ QStringLiteral("ADC"), QStringLiteral("UART") }));
+    m_prefix->makeDir(defsDir(QStringLiteral("mikroC PRO for PIC32")));
+
+    startProgram();
+
+    QVERIFY(m_errors.isEmpty());
+    QVERIFY(settingsContent().startsWith(
+        "[PIC]\r\nmP=C:\\Users\\Public\\Documents\\MikroElektronika\\mikroPascal PRO for PIC\\Defs\r\n"));
+    QVERIFY(settingsContent().endsWith("[TypeSelection]\r\nValue=0\r\n"));
+    QCOMPARE(listedTypes(), QStringList({ "mP - PIC", "mC - PIC32" }));
+    QCOMPARE(m_form->RadioGroup1->height(), 60);
+    QCOMPARE(m_form->RadioGroup1->itemIndex(), 0);
+    QCOMPARE(platform::currentDirectory(), defsDir(QStringLiteral("mikroPascal PRO for PIC")));
+    QCOMPARE(m_form->StartDir, StartDirectory);
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({ "P16F877", "P18F452" }));
+    QCOMPARE(m_form->CheckListBox1->items(), QStringList({ "ADC", "CAN", "UART" }));
+    QCOMPARE(m_form->Label4->text(), QStringLiteral("(0/2)"));
+    QCOMPARE(m_form->Label6->text(), QStringLiteral("(0/3)"));
+    QCOMPARE(m_prefix->readFile(StartDirectory + QStringLiteral("\\mP - PIC_mcus.txt")),
+             QByteArray("P16F877\r\nP18F452\r\n"));
+    QCOMPARE(m_prefix->readFile(StartDirectory + QStringLiteral("\\mP - PIC_libs.txt")),
+             QByteArray("ADC\r\nCAN\r\nUART\r\n"));
+    QVERIFY(!m_form->Button1->isHidden());
+    QVERIFY(!m_form->Button2->isHidden());
+    QVERIFY(!platform::hourglassCursorShown());
+}
+
+void MainWindowTest::savedSelectionBeyondListedTypesSelectsFirst()
+{
+    for (const char *compiler : { "mikroPascal PRO for dsPIC", "mikroBasic PRO for PIC", "mikroC PRO for PIC32" })
+        m_prefix->makeDir(defsDir(QString::fromLatin1(compiler)));
+    writeSettings("[TypeSelection]\r\nValue=5\r\n");
+
+    startProgram();
+
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(listedTypes(), QStringList({ "mP - dsPIC", "mB - PIC", "mC - PIC32" }));
+    QCOMPARE(m_form->RadioGroup1->itemIndex(), 0);
+    QVERIFY(settingsContent().contains("[TypeSelection]\r\nValue=0\r\n"));
+    QCOMPARE(m_prefix->readFile(StartDirectory + QStringLiteral("\\mP - dsPIC_mcus.txt")), QByteArray());
+}
+
+void MainWindowTest::noTypePresentReportsIndexError()
+{
+    startProgram();
+
+    QCOMPARE(m_errors, QStringList({ "List index out of bounds (0)" }));
+    QCOMPARE(m_form->RadioGroup1->count(), 0);
+    QCOMPARE(m_form->RadioGroup1->height(), 20);
+    QCOMPARE(platform::currentDirectory(), StartDirectory);
+    QVERIFY(m_form->Button1->isHidden());
+    QVERIFY(!platform::hourglassCursorShown());
+}
+
+void MainWindowTest::switchLoadsCatalogueOrRenewsAndStoresSelection()
+{
+    m_prefix->writeFile(defsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
+                        definition({ QStringLiteral("CAN") }));
+    m_prefix->writeFile(defsDir(QStringLiteral("mikroBasic PRO for PIC")) + QStringLiteral("\\B.mlk"),
+                        definition({ QStringLiteral("SPI") }));
+    // A catalogue for the second type already exists: it is loaded as it stands.
+    m_prefix->writeFile(StartDirectory + QStringLiteral("\\mB - PIC_mcus.txt"), "X1\r\n\r\nX1\r\n");
+    m_prefix->writeFile(StartDirectory + QStringLiteral("\\mB - PIC_libs.txt"), "Zeta\r\nAlpha\r\n");
+    startProgram();
+    m_form->Memo1->setPlainText(QStringLiteral("old result"));
+
+    chooseType(1);
+
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({ "X1", "", "X1" }));
+    QCOMPARE(m_form->CheckListBox1->items(), QStringList({ "Zeta", "Alpha" }));
+    QCOMPARE(m_form->Memo1->toPlainText(), QString());
+    QCOMPARE(platform::currentDirectory(), defsDir(QStringLiteral("mikroBasic PRO for PIC")));
+    QVERIFY(settingsContent().contains("[TypeSelection]\r\nValue=1\r\n"));
+    QCOMPARE(m_form->Label4->text(), QStringLiteral("(0/3)"));
+
+    chooseType(0);
+
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({ "A" }));
+    QVERIFY(settingsContent().contains("[TypeSelection]\r\nValue=0\r\n"));
+}
+
+void MainWindowTest::clickingSelectedTypeAgainDoesNothing()
+{
+    m_prefix->writeFile(defsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
+                        definition({ QStringLiteral("CAN") }));
+    startProgram();
+    m_form->Memo1->setPlainText(QStringLiteral("kept"));
+    QFile::remove(settingsHostPath());
+    platform::setCurrentDirectory(StartDirectory);
+
+    chooseType(0);
+
+    QCOMPARE(m_form->Memo1->toPlainText(), QStringLiteral("kept"));
+    QVERIFY(!QFile::exists(settingsHostPath()));
+    QCOMPARE(platform::currentDirectory(), StartDirectory);
+}
+
+void MainWindowTest::renewalFailingAtBrokenFileKeepsFilesAndRestoresControls()
+{
+    const QString defs = defsDir(QStringLiteral("mikroPascal PRO for PIC"));
+    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definition({ QStringLiteral("CAN") }));
+    startProgram();
+    const QByteArray mcuCatalogue = m_prefix->readFile(StartDirectory + QStringLiteral("\\mP - PIC_mcus.txt"));
+    QCOMPARE(mcuCatalogue, QByteArray("A\r\n"));
+    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), "no markers\r\nat all\r\n");
+    m_prefix->writeFile(defs + QStringLiteral("\\C.mlk"), definition({ QStringLiteral("SPI") }));
+
+    QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+
+    QCOMPARE(m_errors, QStringList({ "List index out of bounds (3)" }));
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({ "A", "B" }));
+    QCOMPARE(m_form->CheckListBox1->count(), 0);
+    QCOMPARE(m_prefix->readFile(StartDirectory + QStringLiteral("\\mP - PIC_mcus.txt")), mcuCatalogue);
+    QVERIFY(!m_form->Button1->isHidden());
+    QVERIFY(m_form->CheckListBox2->updatesEnabled());
+    QVERIFY(!platform::hourglassCursorShown());
+}
+
+void MainWindowTest::processListsMatchesOverLastCountedTicks()
+{
+    const QString defs = defsDir(QStringLiteral("mikroPascal PRO for PIC"));
+    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definition({ "CAN", "UART", "I2C" }));
+    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), definition({ "can", "I2C" }));
+    m_prefix->writeFile(defs + QStringLiteral("\\C.mlk"), definition({ "UART" }));
+    startProgram();
+
+    QTest::mouseClick(m_form->Button3, Qt::LeftButton);
+    m_form->CheckListBox1->setChecked(m_form->CheckListBox1->items().indexOf("I2C"), true);
+    m_form->CheckListBox1->setChecked(m_form->CheckListBox1->items().indexOf("CAN"), true);
+    QTest::mouseClick(m_form->Button2, Qt::LeftButton);
+
+    QCOMPARE(m_form->Memo1->toPlainText(), QStringLiteral("A\nB\n"));
+    QCOMPARE(m_form->Label5->text(), QStringLiteral("(2/3)"));
+
+    // Ticks set without a count since: the denominator is still the last counted number.
+    QTest::mouseClick(m_form->Button4, Qt::LeftButton);
+    m_form->CheckListBox2->setChecked(0, true);
+    QTest::mouseClick(m_form->Button2, Qt::LeftButton);
+    QCOMPARE(m_form->Memo1->toPlainText(), QStringLiteral("A\n"));
+    QCOMPARE(m_form->Label5->text(), QStringLiteral("(1/0)"));
+    QVERIFY(!m_form->Button2->isHidden());
+    QVERIFY(m_errors.isEmpty());
+}
+
+void MainWindowTest::prefixCommandsTickByName_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<bool>("remove");
+    QTest::addColumn<QString>("ticksAfter"); // one letter per MCU: x ticked, - not
+
+    // MCUs: P18F452 P18F4550 PIC18F452 dsPIC30F2010 Épic; before: all unticked, or all ticked to remove.
+    QTest::newRow("lower case") << "p18f" << false << "xx---";
+    QTest::newRow("upper case") << "P18F" << false << "xx---";
+    QTest::newRow("blanks around") << " \tP18F45  " << false << "xx---";
+    QTest::newRow("whole name") << "p18f4550" << false << "-x---";
+    QTest::newRow("longer than name") << "p18f4550x" << false << "-----";
+    QTest::newRow("empty") << "" << false << "-----";
+    QTest::newRow("blanks only") << "   " << false << "-----";
+    QTest::newRow("accented capital") << QStringLiteral("\u00C9") << false << "-----";
+    QTest::newRow("accented small") << QStringLiteral("\u00E9") << false << "----x";
+    QTest::newRow("remove") << "pic" << true << "xx-xx";
+    QTest::newRow("remove empty") << "" << true << "xxxxx";
+}
+
+void MainWindowTest::prefixCommandsTickByName()
+{
+    QFETCH(QString, prefix);
+    QFETCH(bool, remove);
+    QFETCH(QString, ticksAfter);
+    m_form = std::make_unique<TForm1>();
+    m_form->CheckListBox2->setItems({ "P18F452", "P18F4550", "PIC18F452", "dsPIC30F2010", QStringLiteral("\u00E9pic") });
+    if (remove)
+        m_form->Button3Click();
+
+    QLineEdit *field = remove ? m_form->Edit2 : m_form->Edit1;
+    field->setText(prefix);
+    QTest::mouseClick(remove ? m_form->Button9 : m_form->Button7, Qt::LeftButton);
+
+    QString ticks;
+    for (int row = 0; row < m_form->CheckListBox2->count(); ++row)
+        ticks += m_form->CheckListBox2->isChecked(row) ? QLatin1Char('x') : QLatin1Char('-');
+    QCOMPARE(ticks, ticksAfter);
+    QCOMPARE(m_form->Label4->text(), QStringLiteral("(%1/5)").arg(ticksAfter.count(QLatin1Char('x'))));
+}
+
+void MainWindowTest::enterInPrefixFieldRunsItsCommand()
+{
+    m_form = std::make_unique<TForm1>();
+    m_form->CheckListBox2->setItems({ "P18F452", "PIC18F452" });
+    m_form->Edit1->setText(QStringLiteral("pic"));
+    QTest::keyClick(m_form->Edit1, Qt::Key_Return);
+    QVERIFY(m_form->CheckListBox2->isChecked(1));
+    QVERIFY(!m_form->CheckListBox2->isChecked(0));
+
+    m_form->Edit2->setText(QStringLiteral("PIC"));
+    QTest::keyClick(m_form->Edit2, Qt::Key_Enter);
+    QVERIFY(!m_form->CheckListBox2->isChecked(1));
+    QCOMPARE(m_form->Label4->text(), QStringLiteral("(0/2)"));
+}
+
+void MainWindowTest::copyPutsResultLinesWithWindowsBreaks()
+{
+    const QString defs = defsDir(QStringLiteral("mikroPascal PRO for PIC"));
+    m_prefix->writeFile(defs + QStringLiteral("\\P18F452.mlk"), definition({ "ADC" }));
+    m_prefix->writeFile(defs + QStringLiteral("\\P18F4550.mlk"), definition({ "ADC", "USB" }));
+    startProgram();
+    m_form->Button3Click();
+    QTest::mouseClick(m_form->Button2, Qt::LeftButton);
+
+    QTest::mouseClick(m_form->Button8, Qt::LeftButton);
+
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("P18F452\r\nP18F4550\r\n"));
+    QCOMPARE(m_form->Memo1->textCursor().selectedText().size(), m_form->Memo1->toPlainText().size());
+}
+
+void MainWindowTest::viewerShowsOrdinalOrderAndSurvivesErrors()
+{
+    const QString defs = defsDir(QStringLiteral("mikroPascal PRO for PIC"));
+    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definition({ "adc", "CAN", "C_Type", "CAN" }));
+    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), definition({ "SPI" }));
+    startProgram();
+    m_form->CheckListBox2->setChecked(0, true);
+
+    QTest::mouseClick(m_form->CheckListBox2->viewport(), Qt::LeftButton, {},
+                      m_form->CheckListBox2->visualItemRect(m_form->CheckListBox2->item(1)).center() + QPoint(40, 0));
+    const QPoint belowLastItem(20, m_form->CheckListBox2->visualItemRect(m_form->CheckListBox2->item(1)).bottom() + 30);
+    QTest::mouseClick(m_form->CheckListBox2->viewport(), Qt::RightButton, {}, belowLastItem);
+    QVERIFY(!Form2->isVisible());
+    rightClickMcu(0);
+
+    QVERIFY(Form2->isVisible());
+    QCOMPARE(Form2->windowTitle(), QStringLiteral("Libraries of A"));
+    QCOMPARE(Form2->Memo1->toPlainText(), QStringLiteral("CAN\nCAN\nC_Type\nadc"));
+    QVERIFY(m_form->CheckListBox2->isChecked(0));
+    QCOMPARE(m_form->CheckListBox2->currentRow(), 0);
+
+    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), "");
+    rightClickMcu(1);
+
+    QCOMPARE(m_errors, QStringList({ "List index out of bounds (1)" }));
+    QCOMPARE(m_form->CheckListBox2->currentRow(), 1);
+    QCOMPARE(Form2->windowTitle(), QStringLiteral("Libraries of A"));
+    QCOMPARE(Form2->Memo1->toPlainText(), QStringLiteral("CAN\nCAN\nC_Type\nadc"));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"

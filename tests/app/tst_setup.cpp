@@ -1,0 +1,162 @@
+// Built as a program named Chipsift in a folder of its own, so that its settings file and the
+// Setup menu's "Chipsift.ini" are one file, as when the real program runs in its own folder.
+#include "TestPrefix.h"
+#include "app/MainUnit.h"
+#include "dialogs/EditfileEnglish.h"
+#include "dialogs/MCULibs.h"
+#include "dialogs/Ync_frm_e.h"
+#include "platform/WinPath.h"
+#include "platform/widgets/CheckListBox.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/RadioGroup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString PublicDocs = QStringLiteral("C:\\Users\\Public\\Documents\\MikroElektronika\\");
+
+QString defsDir(const QString &compiler)
+{
+    return PublicDocs + compiler + QStringLiteral("\\Defs");
+}
+
+} // namespace
+
+class SetupCommandTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void missingFileIsCreatedEmptyAndCloseChangesNothing();
+    void savedSelectionTakesEffectAtOnce();
+
+private:
+    void startProgram();
+    // Runs the Setup command while editorSteps drives the modal editor.
+    void runSetup(const std::function<void()> &editorSteps);
+    void removeProgramFolderFiles();
+    QString programFolder() const { return QCoreApplication::applicationDirPath(); }
+    QString setupFile() const { return programFolder() + QStringLiteral("/Chipsift.ini"); }
+
+    std::unique_ptr<TestPrefix> m_prefix;
+    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<TEditFileForm> m_editor;
+    std::unique_ptr<TYNCForm> m_question;
+    std::unique_ptr<TForm2> m_viewer;
+    QStringList m_errors;
+};
+
+void SetupCommandTest::init()
+{
+    m_prefix = std::make_unique<TestPrefix>();
+    m_errors.clear();
+    platform::setErrorBoxHandler([this](const QString &message) { m_errors.append(message); });
+    removeProgramFolderFiles();
+    platform::setCurrentDirectory(platform::windowsPath(programFolder()));
+    m_editor = std::make_unique<TEditFileForm>();
+    EditFileForm = m_editor.get();
+    m_question = std::make_unique<TYNCForm>();
+    YNCForm = m_question.get();
+    m_viewer = std::make_unique<TForm2>();
+    Form2 = m_viewer.get();
+    m_prefix->writeFile(defsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
+                        "<LIBRARIES>\r\n<ALIAS>CAN</ALIAS>\r\n</Libraries>\r\n");
+    m_prefix->writeFile(defsDir(QStringLiteral("mikroBasic PRO for PIC")) + QStringLiteral("\\B.mlk"),
+                        "<LIBRARIES>\r\n<ALIAS>SPI</ALIAS>\r\n</Libraries>\r\n");
+}
+
+void SetupCommandTest::cleanup()
+{
+    m_form.reset();
+    m_viewer.reset();
+    m_question.reset();
+    m_editor.reset();
+    removeProgramFolderFiles();
+    platform::setErrorBoxHandler({});
+    m_prefix.reset();
+}
+
+void SetupCommandTest::removeProgramFolderFiles()
+{
+    QDir folder(programFolder());
+    for (const QString &name : folder.entryList({ "*.ini", "*_mcus.txt", "*_libs.txt" }, QDir::Files))
+        folder.remove(name);
+}
+
+void SetupCommandTest::startProgram()
+{
+    m_form = std::make_unique<TForm1>();
+    m_form->show();
+    QTRY_VERIFY(!m_form->Timer1->isActive());
+    QCOMPARE(m_form->RadioGroup1->itemIndex(), 0);
+}
+
+void SetupCommandTest::runSetup(const std::function<void()> &editorSteps)
+{
+    bool driven = false;
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(EditFileForm->isVisible());
+        editorSteps();
+        driven = true;
+    });
+    m_form->Setup1Click();
+    QVERIFY(driven);
+    QVERIFY(!EditFileForm->isVisible());
+}
+
+void SetupCommandTest::missingFileIsCreatedEmptyAndCloseChangesNothing()
+{
+    startProgram();
+    QFile::remove(setupFile());
+    m_form->CheckListBox2->setChecked(0, true);
+
+    runSetup([&] {
+        QCOMPARE(QFileInfo(setupFile()).size(), 0);
+        QVERIFY(EditFileForm->Memo1->toPlainText().isEmpty());
+        QCOMPARE(EditFileForm->windowTitle(), QStringLiteral("Chipsift"));
+        QTest::mouseClick(EditFileForm->SluitenButton, Qt::LeftButton);
+    });
+
+    QVERIFY(!m_form->Timer1->isActive());
+    QVERIFY(m_form->CheckListBox2->isChecked(0));
+    QCOMPARE(QFileInfo(setupFile()).size(), 0);
+    QVERIFY(m_errors.isEmpty());
+}
+
+void SetupCommandTest::savedSelectionTakesEffectAtOnce()
+{
+    startProgram();
+    m_form->CheckListBox2->setChecked(0, true);
+
+    runSetup([&] {
+        QTextCursor value = EditFileForm->Memo1->document()->find(QStringLiteral("Value=0"));
+        QVERIFY(!value.isNull());
+        value.insertText(QStringLiteral("Value=1"));
+        QTest::mouseClick(EditFileForm->BewaarButton, Qt::LeftButton);
+        QTest::mouseClick(EditFileForm->SluitenButton, Qt::LeftButton);
+    });
+
+    QVERIFY(m_form->Timer1->isActive());
+    QTRY_VERIFY(!m_form->Timer1->isActive());
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(m_form->RadioGroup1->itemIndex(), 1);
+    QCOMPARE(platform::currentDirectory(), defsDir(QStringLiteral("mikroBasic PRO for PIC")));
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({ "B" }));
+    QVERIFY(!m_form->CheckListBox2->isChecked(0));
+}
+
+QTEST_MAIN(SetupCommandTest)
+#include "tst_setup.moc"
