@@ -301,6 +301,27 @@ private slots:
         QCOMPARE(result, 2);
     }
 
+    void buttonsKeepTheirDistanceFromTheRightEdge()
+    {
+        m_prefix->writeFile(setupPath, "a\r\n");
+        QRect closeAtDesign, findAtDesign, closeWider, findWider;
+        QRect memoAtDesign;
+        editWith(*m_form, setupPath, false, [&] {
+            memoAtDesign = m_form->Memo1->geometry();
+            closeAtDesign = m_form->SluitenButton->geometry();
+            findAtDesign = m_form->FindButton->geometry();
+            m_form->resize(811, 415);
+            closeWider = m_form->SluitenButton->geometry();
+            findWider = m_form->FindButton->geometry();
+            QTest::mouseClick(m_form->SluitenButton, Qt::LeftButton);
+        });
+        QCOMPARE(memoAtDesign, QRect(0, 17, 611, 357));
+        QCOMPARE(closeAtDesign, QRect(512, 8, 89, 25));
+        QCOMPARE(findAtDesign, QRect(24, 8, 81, 25));
+        QCOMPARE(closeWider, QRect(712, 8, 89, 25));
+        QCOMPARE(findWider, QRect(224, 8, 81, 25));
+    }
+
     void failedSaveKeepsTheChangeAndTheWindow()
     {
         const QString unreachable = QStringLiteral("C:\\Nowhere\\Chipsift.ini");
