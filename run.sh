@@ -19,9 +19,9 @@ if [ ${#installed[@]} -eq 0 ]; then
   if [ ! -d "$public" ]; then
     mkdir -p "$demo/dosdevices"
     ln -sfn ../drive_c "$demo/dosdevices/c:"
-    build/chipsift-bench --generate "$public/mikroC PRO for PIC/Defs" 120 20 >/dev/null
-    build/chipsift-bench --generate "$public/mikroPascal PRO for dsPIC/Defs" 60 20 >/dev/null
-    build/chipsift-bench --generate "$public/mikroBasic PRO for PIC32/Defs" 30 20 >/dev/null
+    build/bench/chipsift-bench --generate "$public/mikroC PRO for PIC/Defs" 120 20 >/dev/null
+    build/bench/chipsift-bench --generate "$public/mikroPascal PRO for dsPIC/Defs" 60 20 >/dev/null
+    build/bench/chipsift-bench --generate "$public/mikroBasic PRO for PIC32/Defs" 30 20 >/dev/null
   fi
   echo "No MikroElektronika compiler found in the Wine prefix $prefix."
   echo "Using the demo prefix $demo, made of synthetic definition files."

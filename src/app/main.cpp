@@ -2,6 +2,7 @@
 #include "dialogs/EditfileEnglish.h"
 #include "dialogs/MCULibs.h"
 #include "dialogs/Ync_frm_e.h"
+#include "platform/widgets/WineFonts.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Chipsift"));
+    platform::addWineFonts();
 
     // The four windows live for the whole run; only the main window is shown at start.
     auto mainWindow = std::make_unique<TForm1>();

@@ -13,7 +13,7 @@ RadioGroup::RadioGroup(const QString &caption, QWidget *parent)
     , m_group(new QButtonGroup(this))
     , m_layout(new QVBoxLayout(this))
 {
-    m_layout->setContentsMargins(8, 4, 4, 4);
+    m_layout->setContentsMargins(4, 2, 0, 2);
     m_layout->setSpacing(0);
     connect(m_group, &QButtonGroup::idClicked, this, &RadioGroup::userSelected);
 }
