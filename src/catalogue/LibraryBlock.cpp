@@ -9,6 +9,10 @@
 #include <cstring>
 #include <string_view>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::string_view StartTag = "<LIBRARIES>";
@@ -21,33 +25,117 @@ constexpr qsizetype NameLimit = 255;
 // Enough bytes for NameLimit code units however they are encoded, plus a sequence cut at the end.
 constexpr qsizetype NameByteLimit = 4 * NameLimit + 4;
 
-// Tag search over the two kinds of text unit: bytes (Windows-1252 or UTF-8) or decoded UTF-16.
-const char *findTag(const char *from, const char *to, std::string_view tag)
-{
-    if (to - from < qsizetype(tag.size()))
+// The text as decoded UTF-16 code units; decodeText has already ended it at its first NUL.
+struct Utf16Text {
+    const char16_t *begin;
+    const char16_t *end;
+
+    const char16_t *find(const char16_t *from, const char16_t *to, std::string_view tag) const
+    {
+        const qsizetype at = QStringView(from, to).indexOf(QLatin1String(tag.data(), qsizetype(tag.size())));
+        return at < 0 ? nullptr : from + at;
+    }
+    const char16_t *lineEnd(const char16_t *from) const
+    {
+        return std::find_if(from, end, [](char16_t unit) { return unit == u'\r' || unit == u'\n'; });
+    }
+    bool atEnd(const char16_t *at) const { return at == end; }
+};
+
+// The text as the file's bytes (Windows-1252 or UTF-8). It ends at its first NUL, which is only
+// looked for where the reader looks anyway: every search stops at a NUL and moves the end there.
+struct ByteText {
+    const char *begin;
+    const char *end;
+
+    // The first tag wholly inside [from, to), to being at most the end.
+    const char *find(const char *from, const char *to, std::string_view tag)
+    {
+        const qsizetype length = qsizetype(tag.size());
+        const char *p = from;
+#ifdef __SSE2__
+        // Sixteen positions at a time: two bytes of the tag pick the candidates, a NUL stops the search.
+        // Most of the text holds neither, so 64 bytes are cleared at once before any block is examined.
+        const qsizetype second = 1;
+        const qsizetype last = length - 2;
+        const __m128i secondByte = _mm_set1_epi8(tag[second]);
+        const __m128i lastByte = _mm_set1_epi8(tag[last]);
+        const __m128i zero = _mm_setzero_si128();
+        const auto load = [](const char *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); };
+        const auto candidatesAt = [&](const char *at) {
+            return _mm_and_si128(_mm_cmpeq_epi8(load(at + second), secondByte),
+                                 _mm_cmpeq_epi8(load(at + last), lastByte));
+        };
+        // Examines the 16 positions from q: the tag's place, or the text's end at a NUL, or nothing.
+        enum class Outcome { None, Found, Nul };
+        const char *hit = nullptr;
+        const auto examine = [&](const char *q) {
+            unsigned candidates = unsigned(_mm_movemask_epi8(candidatesAt(q)));
+            const unsigned nuls = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(load(q), zero)));
+            if (nuls)
+                candidates &= (1u << __builtin_ctz(nuls)) - 1;
+            for (; candidates; candidates &= candidates - 1) {
+                const char *at = q + __builtin_ctz(candidates);
+                if (to - at >= length && std::memcmp(at, tag.data(), size_t(length)) == 0) {
+                    hit = at;
+                    return Outcome::Found;
+                }
+            }
+            if (!nuls)
+                return Outcome::None;
+            end = q + __builtin_ctz(nuls);
+            return Outcome::Nul;
+        };
+        for (; to - p >= last + 64; p += 64) {
+            __m128i any = _mm_or_si128(candidatesAt(p), _mm_cmpeq_epi8(load(p), zero));
+            for (int block = 16; block < 64; block += 16)
+                any = _mm_or_si128(any, _mm_or_si128(candidatesAt(p + block), _mm_cmpeq_epi8(load(p + block), zero)));
+            if (_mm_movemask_epi8(any) == 0)
+                continue;
+            for (int block = 0; block < 64; block += 16) {
+                const Outcome outcome = examine(p + block);
+                if (outcome != Outcome::None)
+                    return outcome == Outcome::Found ? hit : nullptr;
+            }
+        }
+        for (; to - p >= last + 16; p += 16) {
+            const Outcome outcome = examine(p);
+            if (outcome != Outcome::None)
+                return outcome == Outcome::Found ? hit : nullptr;
+        }
+#endif
+        for (; p != to; ++p) {
+            if (*p == 0) {
+                end = p;
+                return nullptr;
+            }
+            if (to - p >= length && std::memcmp(p, tag.data(), size_t(length)) == 0)
+                return p;
+        }
         return nullptr;
-    return static_cast<const char *>(memmem(from, size_t(to - from), tag.data(), tag.size()));
-}
-
-const char16_t *findTag(const char16_t *from, const char16_t *to, std::string_view tag)
-{
-    const qsizetype at = QStringView(from, to).indexOf(QLatin1String(tag.data(), qsizetype(tag.size())));
-    return at < 0 ? nullptr : from + at;
-}
-
-template <typename Unit>
-const Unit *lineEnd(const Unit *from, const Unit *to)
-{
-    return std::find_if(from, to, [](Unit unit) { return unit == Unit('\r') || unit == Unit('\n'); });
-}
+    }
+    const char *lineEnd(const char *from)
+    {
+        const char *p = std::find_if(from, end, [](char c) { return c == '\r' || c == '\n' || c == 0; });
+        if (p != end && *p == 0)
+            end = p;
+        return p;
+    }
+    bool atEnd(const char *at)
+    {
+        if (at != end && *at == 0)
+            end = at;
+        return at == end;
+    }
+};
 
 // The start of the line after the one that ends at eol (a CR LF, a lone CR or LF, or the text's end).
-template <typename Unit>
-const Unit *nextLineStart(const Unit *eol, const Unit *to)
+template <typename Text, typename Unit>
+const Unit *nextLineStart(const Text &text, const Unit *eol)
 {
-    if (eol == to)
-        return to;
-    if (*eol == Unit('\r') && eol + 1 != to && eol[1] == Unit('\n'))
+    if (eol == text.end)
+        return eol;
+    if (*eol == Unit('\r') && eol + 1 != text.end && eol[1] == Unit('\n'))
         return eol + 2;
     return eol + 1;
 }
@@ -57,41 +145,42 @@ struct LineCount {
     bool textAfterLastBreak = false;
 };
 
-template <typename Unit>
-LineCount countLines(const Unit *begin, const Unit *end)
+// Called on a text whose end is final (after a search found no tag before it).
+template <typename Text>
+LineCount countLines(Text &text)
 {
     LineCount count;
-    const Unit *line = begin;
-    for (const Unit *eol = lineEnd(line, end); eol != end; eol = lineEnd(line, end)) {
+    auto line = text.begin;
+    for (auto eol = text.lineEnd(line); eol != text.end; eol = text.lineEnd(line)) {
         ++count.breaks;
-        line = nextLineStart(eol, end);
+        line = nextLineStart(text, eol);
     }
-    count.textAfterLastBreak = line != end;
+    count.textAfterLastBreak = line != text.end;
     return count;
 }
 
-// The rules of the block over one kind of text unit. nameOf(after tag, line end) extracts a name;
+// The rules of the block over one kind of text. nameOf(after tag, line end) extracts a name;
 // lineTotal() gives the number of lines, needed only for the error.
-template <typename Unit, typename NameOf, typename LineTotal>
-QStringList scanBlock(const Unit *begin, const Unit *end, NameOf nameOf, LineTotal lineTotal)
+template <typename Text, typename NameOf, typename LineTotal>
+QStringList scanBlock(Text &text, NameOf nameOf, LineTotal lineTotal)
 {
-    const Unit *startTag = findTag(begin, end, StartTag);
+    const auto startTag = text.find(text.begin, text.end, StartTag);
     if (!startTag)
         throw platform::ListIndexError(lineTotal() + 1);
-    const Unit *line = nextLineStart(lineEnd(startTag, end), end);
-    if (line == end)
+    const auto line = nextLineStart(text, text.lineEnd(startTag));
+    if (text.atEnd(line))
         throw platform::ListIndexError(lineTotal());
 
     // The line holding the first end tag after the start line is the block's last; it may hold an entry.
-    const Unit *endTag = findTag(line, end, EndTag);
-    const Unit *blockEnd = endTag ? lineEnd(endTag, end) : end;
+    const auto endTag = text.find(line, text.end, EndTag);
+    const auto blockEnd = endTag ? text.lineEnd(endTag) : text.end;
     QStringList names;
-    for (const Unit *tag = findTag(line, blockEnd, EntryTag); tag;) {
-        const Unit *name = tag + EntryTag.size();
-        const Unit *eol = lineEnd(name, end);
+    for (auto tag = text.find(line, blockEnd, EntryTag); tag;) {
+        const auto name = tag + EntryTag.size();
+        const auto eol = text.lineEnd(name);
         names.append(nameOf(name, eol));
         // One entry per line: go on after this one's line.
-        tag = findTag(eol, blockEnd, EntryTag);
+        tag = text.find(eol, blockEnd, EntryTag);
     }
     return names;
 }
@@ -111,29 +200,28 @@ bool isAscii(const char *from, const char *to)
 // Names are nearly always ASCII, which Windows-1252 and UTF-8 both decode byte for code unit, so the
 // cut and the closing tag can be found on the bytes. Anything else is decoded from its tag on (so the
 // decoded text never starts with what could pass for a byte-order mark).
-QString nameInBytes(const char *afterTag, const char *eol, bool utf8)
+QString nameInBytes(ByteText &text, const char *afterTag, const char *eol, bool utf8)
 {
     const char *limit = afterTag + std::min<qsizetype>(eol - afterTag, NameLimit);
-    const char *close = findTag(afterTag, limit, CloseTag);
+    const char *close = text.find(afterTag, limit, CloseTag);
     if (isAscii(afterTag, close ? close + CloseTag.size() : limit))
         return QString::fromLatin1(afterTag, (close ? close : limit) - afterTag);
 
     QByteArray tagged = utf8 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     const char *tag = afterTag - EntryTag.size();
     tagged.append(tag, (afterTag + std::min<qsizetype>(eol - afterTag, NameByteLimit)) - tag);
-    const QString text = platform::decodeText(tagged).text;
-    return nameIn(QStringView(text).mid(qsizetype(EntryTag.size())));
+    const QString decoded = platform::decodeText(tagged).text;
+    return nameIn(QStringView(decoded).mid(qsizetype(EntryTag.size())));
 }
 
 QStringList utf16BlockNames(const QByteArray &fileBytes)
 {
-    const QString text = platform::decodeText(fileBytes).text;
-    const char16_t *begin = QStringView(text).utf16();
-    const char16_t *end = begin + text.size();
+    const QString decoded = platform::decodeText(fileBytes).text;
+    Utf16Text text{QStringView(decoded).utf16(), QStringView(decoded).utf16() + decoded.size()};
     return scanBlock(
-        begin, end, [](const char16_t *afterTag, const char16_t *eol) { return nameIn(QStringView(afterTag, eol)); },
-        [begin, end] {
-            const LineCount count = countLines(begin, end);
+        text, [](const char16_t *afterTag, const char16_t *eol) { return nameIn(QStringView(afterTag, eol)); },
+        [&text] {
+            const LineCount count = countLines(text);
             return count.breaks + (count.textAfterLastBreak ? 1 : 0);
         });
 }
@@ -141,14 +229,12 @@ QStringList utf16BlockNames(const QByteArray &fileBytes)
 QStringList byteBlockNames(const QByteArray &fileBytes, bool utf8)
 {
     const qsizetype markLength = utf8 ? 3 : 0;
-    const char *begin = fileBytes.constData() + markLength;
-    const char *fileEnd = fileBytes.constData() + fileBytes.size();
-    const char *nul = static_cast<const char *>(memchr(begin, 0, size_t(fileEnd - begin)));
-    const char *end = nul ? nul : fileEnd;
+    ByteText text{fileBytes.constData() + markLength, fileBytes.constData() + fileBytes.size()};
     return scanBlock(
-        begin, end, [utf8](const char *afterTag, const char *eol) { return nameInBytes(afterTag, eol, utf8); },
-        [&fileBytes, markLength, begin, end] {
-            const LineCount count = countLines(begin, end);
+        text,
+        [&text, utf8](const char *afterTag, const char *eol) { return nameInBytes(text, afterTag, eol, utf8); },
+        [&text, &fileBytes, markLength] {
+            const LineCount count = countLines(text);
             // Bytes always decode to at least one character, except a second UTF-8 mark at the very
             // start, which the decoder may drop: a text without breaks is decoded to tell.
             if (count.breaks == 0 && count.textAfterLastBreak)

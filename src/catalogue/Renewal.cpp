@@ -6,6 +6,11 @@
 #include "platform/Collation.h"
 #include "platform/WinPath.h"
 
+#include <QHash>
+
+#include <numeric>
+#include <vector>
+
 QStringList findDefinitionFiles()
 {
     QStringList found;
@@ -30,8 +35,41 @@ QStringList dropExactRepeats(const QStringList &sorted)
 
 QStringList distinctLibraries(QStringList collected)
 {
-    platform::sortTexts(collected);
-    return dropExactRepeats(collected);
+    // Tens of thousands of names, but only dozens of different ones: the locale comparison ranks the
+    // different ones (the string list's sort, equal names sharing a rank), then the collection is
+    // ordered by rank. Names of one rank keep their collection order, one of the orders the sort
+    // leaves open.
+    QHash<QString, qsizetype> formIndex;
+    QStringList forms;
+    std::vector<qsizetype> itemForms;
+    itemForms.reserve(size_t(collected.size()));
+    for (const QString &name : std::as_const(collected)) {
+        auto found = formIndex.constFind(name);
+        if (found == formIndex.constEnd()) {
+            found = formIndex.insert(name, forms.size());
+            forms.append(name);
+        }
+        itemForms.push_back(found.value());
+    }
+
+    QStringList ranked = forms;
+    platform::sortTexts(ranked);
+    std::vector<qsizetype> rankOfForm(size_t(forms.size()));
+    qsizetype rankCount = 0;
+    for (qsizetype i = 0; i < ranked.size(); ++i) {
+        if (i == 0 || platform::compareText(ranked.at(i - 1), ranked.at(i)) != 0)
+            ++rankCount;
+        rankOfForm[size_t(formIndex.value(ranked.at(i)))] = rankCount - 1;
+    }
+
+    std::vector<qsizetype> rankStart(size_t(rankCount) + 1, 0);
+    for (qsizetype form : itemForms)
+        ++rankStart[size_t(rankOfForm[size_t(form)]) + 1];
+    std::partial_sum(rankStart.begin(), rankStart.end(), rankStart.begin());
+    QStringList sorted(collected.size());
+    for (qsizetype i = 0; i < collected.size(); ++i)
+        sorted[rankStart[size_t(rankOfForm[size_t(itemForms[size_t(i)])])]++] = collected.at(i);
+    return dropExactRepeats(sorted);
 }
 
 RenewalResult scanDefinitionFiles(const QStringList &definitionFiles,
