@@ -182,9 +182,10 @@ void TForm1::Button1Click()
     CheckListBox2->clear();
     platform::processPendingMessages();
 
+    const QStringList definitionFiles = findDefinitionFiles();
     CheckListBox1->setUpdatesEnabled(false);
     CheckListBox2->setUpdatesEnabled(false);
-    const RenewalResult renewal = scanDefinitionFiles([this](const QString &mcu) {
+    const RenewalResult renewal = scanDefinitionFiles(definitionFiles, [this](const QString &mcu) {
         CheckListBox2->appendItem(mcu);
     });
     CheckListBox1->setItems(renewal.libraries);
