@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// One benchmark run over the definition files of a host directory: each step is repeated and its
+// best time kept, the steps interleaved so that drift of the machine hits them alike.
+struct BenchFigures {
+    int files = 0;
+    qint64 bytes = 0;
+    double floorMs = 0;   // open and read every definition file whole, nothing else
+    double renewalMs = 0; // the renewal's scan, then both catalogue files written
+    double matchMs = 0;   // every MCU and three libraries ticked
+    double loadMs = 0;    // both catalogue files loaded
+    int matched = 0;
+    QStringList tickedLibraries;
+};
+
+// Works through Windows paths: WINEPREFIX is set to a fresh, empty prefix (so Z: is "/") and the
+// current directory to hostDir. Catalogue files go to a temporary folder.
+BenchFigures runBenchmark(const QString &hostDir, int repetitions);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// Synthetic MCU definition files for the benchmark: made-up devices, our own data only. The same
+// arguments always give the same files (fixed seed).
+//
+// Each file is XML-like with CR LF line ends: a header, a long register map, the <LIBRARIES> block
+// with 20 to 66 <LIB> elements, then interrupts and configuration words. MCUs come in families that
+// share one library set (some members drop or add a few names); some families spell a few names in
+// another letter case (Uart, I2c, Spi, GLCD), and about half close the block with "</Libraries>", the
+// others with "</LIBRARIES>".
+struct GeneratedData {
+    int files = 0;
+    qint64 bytes = 0;
+};
+
+// Writes `count` files of about `meanKb` KB on average (from half to one and a half times that) into
+// the host directory `hostDir`, creating it. Throws std::runtime_error when a file cannot be written.
+GeneratedData generateDefinitionFiles(const QString &hostDir, int count, int meanKb);

@@ -1,0 +1,87 @@
+// chipsift-bench: synthetic definition files and the speed of renewal, match and loading on them.
+//
+//   chipsift-bench --generate DIR [N] [KB]   write N files (default 1000) of about KB KB (default 60)
+//   chipsift-bench DIR                       measure on the .mlk files of DIR
+
+#include "BenchRun.h"
+#include "DefinitionGenerator.h"
+
+#include <QCoreApplication>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+constexpr int Repetitions = 5;
+
+int usage()
+{
+    std::fprintf(stderr, "usage: chipsift-bench --generate DIR [N] [KB]\n       chipsift-bench DIR\n");
+    return 2;
+}
+
+// A positive whole number, or 0 when the text is not one.
+int positiveNumber(const QString &text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok && value > 0 ? value : 0;
+}
+
+int generate(const QStringList &args)
+{
+    const int count = args.size() > 2 ? positiveNumber(args[2]) : 1000;
+    const int meanKb = args.size() > 3 ? positiveNumber(args[3]) : 60;
+    if (args.size() > 4 || count == 0 || meanKb == 0)
+        return usage();
+    const GeneratedData data = generateDefinitionFiles(args[1], count, meanKb);
+    std::printf("wrote %d definition files, %.1f MB, to %s\n", data.files, double(data.bytes) / 1e6,
+                qPrintable(args[1]));
+    return 0;
+}
+
+double peakMemoryMb()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+int measure(const QString &dir)
+{
+    const BenchFigures f = runBenchmark(dir, Repetitions);
+    if (f.files == 0) {
+        std::fprintf(stderr, "no .mlk files in %s\n", qPrintable(dir));
+        return 1;
+    }
+    std::printf("definition files: %d (%.1f MB), best of %d runs\n", f.files, double(f.bytes) / 1e6, Repetitions);
+    std::printf("floor: %.1f ms\n", f.floorMs);
+    std::printf("renewal: %.1f ms\n", f.renewalMs);
+    std::printf("match: %.1f ms (%d of %d MCUs have %s)\n", f.matchMs, f.matched, f.files,
+                qPrintable(f.tickedLibraries.join(QStringLiteral(", "))));
+    std::printf("load: %.1f ms\n", f.loadMs);
+    std::printf("peak memory: %.1f MB\n", peakMemoryMb());
+    std::printf("renewal/floor: %.2f\n", f.renewalMs / f.floorMs);
+    std::printf("match/floor: %.2f\n", f.matchMs / f.floorMs);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The renewal lets pending messages run once, as the program does; that needs an application.
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    try {
+        if (!args.isEmpty() && args[0] == QLatin1String("--generate"))
+            return args.size() >= 2 ? generate(args) : usage();
+        return args.size() == 1 && !args[0].startsWith(u'-') ? measure(args[0]) : usage();
+    } catch (const std::exception &error) { // platform::Error too: its what() is the message
+        std::fprintf(stderr, "%s\n", error.what());
+    }
+    return 1;
+}
