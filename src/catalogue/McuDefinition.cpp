@@ -9,5 +9,8 @@ void ReadMcuLibraries(const QString &McuName, QStringList &Libraries)
 {
     Libraries.clear();
     const QString fileName = platform::changeFileExtension(McuName, QStringLiteral(".mlk"));
-    Libraries = libraryBlockNames(platform::readFileBytes(fileName));
+    // Files are read one after another into one buffer, so the memory is allocated once.
+    thread_local QByteArray bytes;
+    platform::readFileBytes(fileName, bytes);
+    Libraries = libraryBlockNames(bytes);
 }

@@ -136,6 +136,13 @@ QStringList splitLines(QStringView text)
 
 QByteArray readFileBytes(const QString &windowsPath)
 {
+    QByteArray bytes;
+    readFileBytes(windowsPath, bytes);
+    return bytes;
+}
+
+void readFileBytes(const QString &windowsPath, QByteArray &bytes)
+{
     const QString fullPath = expandFileName(windowsPath);
     const QString host = hostPath(fullPath);
     if (host.isEmpty())
@@ -145,13 +152,16 @@ QByteArray readFileBytes(const QString &windowsPath)
         const int error = errno;
         throw FileOpenError(fullPath, reasonFor(fullPath, error, EACCES));
     }
-    QByteArray bytes;
+    // Read straight into the array, sized by the file (one byte more, so that the read that finds the
+    // end needs no growth); it grows only for a file that grows while it is read.
     struct stat status;
-    if (::fstat(fd, &status) == 0 && status.st_size > 0)
-        bytes.reserve(qsizetype(status.st_size));
-    char buffer[65536];
+    const qsizetype expected = ::fstat(fd, &status) == 0 && status.st_size > 0 ? qsizetype(status.st_size) : 0;
+    bytes.resize(expected + 1);
+    qsizetype length = 0;
     for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (length == bytes.size())
+            bytes.resize(2 * length);
+        const ssize_t count = ::read(fd, bytes.data() + length, size_t(bytes.size() - length));
         if (count == 0)
             break;
         if (count < 0) {
@@ -161,10 +171,10 @@ QByteArray readFileBytes(const QString &windowsPath)
             ::close(fd);
             throw FileOpenError(fullPath, reasonFor(fullPath, error, EACCES));
         }
-        bytes.append(buffer, count);
+        length += count;
     }
     ::close(fd);
-    return bytes;
+    bytes.resize(length);
 }
 
 void writeFileBytes(const QString &windowsPath, const QByteArray &bytes)

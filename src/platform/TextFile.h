@@ -26,6 +26,8 @@ QStringList splitLines(QStringView text);
 
 // The whole file; FileOpenError when it cannot be opened or read.
 QByteArray readFileBytes(const QString &windowsPath);
+// The same into bytes, reusing its capacity: for reading many files one after another.
+void readFileBytes(const QString &windowsPath, QByteArray &bytes);
 // Replaces the file only once the new content is completely written, so a failed write leaves the
 // old file whole. FileCreateError when it cannot be created or written.
 void writeFileBytes(const QString &windowsPath, const QByteArray &bytes);

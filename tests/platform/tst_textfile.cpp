@@ -30,6 +30,7 @@ private slots:
     void loadAndSaveKeepEncoding();
     void saveEmptyList();
     void loadReadOnlyFile();
+    void readIntoReusedArray();
     void openErrorsNameFullPath_data();
     void openErrorsNameFullPath();
     void createErrorsNameFullPath_data();
@@ -204,6 +205,35 @@ void TestTextFile::loadReadOnlyFile()
     QCOMPARE(loadTextLines("C:\\Defs\\locked.txt").lines, (QStringList{"a", "b"}));
     // The path is found without regard to letter case, as Windows finds it.
     QCOMPARE(loadTextLines("c:\\DEFS\\Locked.TXT").lines, (QStringList{"a", "b"}));
+}
+
+// One array read into again and again holds each file whole, whatever it held before.
+void TestTextFile::readIntoReusedArray()
+{
+    TestPrefix prefix;
+    QByteArray large(200000, 'x');
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = char(i * 7 % 251);
+    prefix.writeFile("C:\\Defs\\large.bin", large);
+    prefix.writeFile("C:\\Defs\\small.txt", "abc\r\n");
+    prefix.writeFile("C:\\Defs\\empty.txt", "");
+
+    QByteArray bytes;
+    readFileBytes("C:\\Defs\\large.bin", bytes);
+    QCOMPARE(bytes, large);
+    const QByteArray kept = bytes;
+    readFileBytes("C:\\Defs\\small.txt", bytes);
+    QCOMPARE(bytes, QByteArray("abc\r\n"));
+    QCOMPARE(kept, large);
+    readFileBytes("C:\\Defs\\empty.txt", bytes);
+    QCOMPARE(bytes, QByteArray());
+
+    // A file that tells no size before it is read is read whole all the same.
+    QFile cmdline(QStringLiteral("/proc/self/cmdline"));
+    QVERIFY(cmdline.open(QIODevice::ReadOnly));
+    readFileBytes("Z:\\proc\\self\\cmdline", bytes);
+    QCOMPARE(bytes, cmdline.readAll());
+    QVERIFY(!bytes.isEmpty());
 }
 
 void TestTextFile::openErrorsNameFullPath_data()
