@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <string>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +26,10 @@ const QChar DriveDelimiter = QLatin1Char(':');
 // Like Windows, the program's current directory is kept as it was set (letter case included);
 // empty until first asked for or set.
 QString g_currentDirectory;
+// The host directory that setCurrentDirectory resolved and changed to, and the environment the drive
+// map was found through then; empty while the current directory has not been set.
+QString g_hostCurrentDirectory;
+std::string g_currentDriveMapSource;
 WindowsVersion g_windowsVersion;
 
 QByteArray encoded(const QString &hostPath)
@@ -90,6 +96,27 @@ QString findEntry(const QString &directory, const QString &name)
     return found;
 }
 
+// The environment variables the drive map is found through.
+std::string driveMapSource()
+{
+    const char *prefix = std::getenv("WINEPREFIX");
+    const char *home = std::getenv("HOME");
+    return std::string(prefix ? prefix : "") + '\n' + (home ? home : "");
+}
+
+// The name of a full path that names an entry of the current directory; empty for any other path.
+QStringView nameInCurrentDirectory(const QString &full)
+{
+    if (g_hostCurrentDirectory.isEmpty())
+        return {};
+    const QString &current = g_currentDirectory;
+    const qsizetype nameStart = current.size() + (current.endsWith(PathDelimiter) ? 0 : 1);
+    if (full.size() <= nameStart || !full.startsWith(current) || full.at(nameStart - 1) != PathDelimiter)
+        return {};
+    const QStringView name = QStringView(full).sliced(nameStart);
+    return name.contains(PathDelimiter) ? QStringView() : name;
+}
+
 // Resolves "." and ".." and collapses repeated delimiters in a path that starts at a root.
 QString collapsed(const QString &path)
 {
@@ -131,6 +158,13 @@ QString hostPath(const QString &windowsPath)
     const QString full = expandFileName(windowsPath);
     if (full.size() < 3 || full.at(1) != DriveDelimiter || !isDriveLetter(full.at(0)))
         return {};
+    // The current directory's components were resolved when it was made current: a name in it needs
+    // only its own lookup (unless the drive map may have moved since).
+    const QStringView name = nameInCurrentDirectory(full);
+    if (!name.isEmpty() && driveMapSource() == g_currentDriveMapSource) {
+        const QString stored = findEntry(g_hostCurrentDirectory, name.toString());
+        return joinHost(g_hostCurrentDirectory, stored.isEmpty() ? name.toString() : stored);
+    }
     QString host = driveRoot(full.at(0));
     if (host.isEmpty())
         return {};
@@ -187,6 +221,12 @@ QString expandFileName(const QString &path)
 {
     if (path.isEmpty())
         return {};
+    // A plain name (the common case: a file of the current directory) needs no collapsing.
+    const bool plainName = path != QLatin1String(".") && path != QLatin1String("..")
+            && std::none_of(path.cbegin(), path.cend(),
+                            [](QChar c) { return c == PathDelimiter || c == QLatin1Char('/') || c == DriveDelimiter; });
+    if (plainName)
+        return withTrailingDelimiter(currentDirectory()) + path;
     QString name = path;
     name.replace(QLatin1Char('/'), PathDelimiter);
 
@@ -234,6 +274,8 @@ void setCurrentDirectory(const QString &windowsPath)
         throw InOutError(3);
     }
     g_currentDirectory = full.size() > 3 ? withoutTrailingDelimiter(full) : full;
+    g_hostCurrentDirectory = host;
+    g_currentDriveMapSource = driveMapSource();
 }
 
 bool directoryExists(const QString &windowsPath)

@@ -67,6 +67,9 @@ private slots:
     void defaultPrefixIsWineInHome();
     void componentsFoundIgnoringCase_data();
     void componentsFoundIgnoringCase();
+    void namesInCurrentDirectory_data();
+    void namesInCurrentDirectory();
+    void currentDirectoryNamesFollowAnotherPrefix();
 
     void windowsPathTakesDeepestRoot_data();
     void windowsPathTakesDeepestRoot();
@@ -296,6 +299,55 @@ void TestWinPath::componentsFoundIgnoringCase()
     prefix.makeDir(QStringLiteral("C:\\ABC"));
     prefix.makeDir(QStringLiteral("C:\\Data2"));
     QCOMPARE(hostPath(windowsPath), prefix.driveC() + QLatin1Char('/') + expected);
+}
+
+void TestWinPath::namesInCurrentDirectory_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("madeAfterSet"); // a file created once the directory is current, or ""
+    QTest::addColumn<QString>("expected");     // relative to the current directory's host directory
+
+    QTest::newRow("exact name") << "File.TXT" << "" << "File.TXT";
+    QTest::newRow("case variant") << "file.txt" << "" << "File.TXT";
+    QTest::newRow("directory") << "SUB" << "" << "Sub";
+    QTest::newRow("missing keeps written case") << "New.Txt" << "" << "New.Txt";
+    QTest::newRow("made after set, case variant") << "LATE.txt" << "Late.TXT" << "Late.TXT";
+    QTest::newRow("exact name made after set wins") << "file.txt" << "file.txt" << "file.txt";
+    QTest::newRow("dot-dot is no plain name") << "..\\Other.txt" << "" << "../Other.txt";
+}
+
+// Names of the current directory resolve as any full path does.
+void TestWinPath::namesInCurrentDirectory()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, madeAfterSet);
+    QFETCH(QString, expected);
+
+    TestPrefix prefix;
+    prefix.writeFile(QStringLiteral("C:\\Work\\Data\\File.TXT"), "x");
+    prefix.writeFile(QStringLiteral("C:\\Work\\Other.txt"), "x");
+    prefix.makeDir(QStringLiteral("C:\\Work\\Data\\Sub"));
+    platform::setCurrentDirectory(QStringLiteral("c:\\work\\DATA"));
+    if (!madeAfterSet.isEmpty())
+        prefix.writeFile(QStringLiteral("C:\\Work\\Data\\") + madeAfterSet, "y");
+
+    const QString resolved = hostPath(name);
+    QCOMPARE(QDir::cleanPath(resolved), QDir::cleanPath(prefix.host(QStringLiteral("C:\\Work\\Data")) + u'/' + expected));
+    // The same name reached through the directory written in another case.
+    QCOMPARE(resolved, hostPath(QStringLiteral("C:\\WORK\\data\\") + name));
+}
+
+// A current directory set in one prefix does not carry its host directory into another.
+void TestWinPath::currentDirectoryNamesFollowAnotherPrefix()
+{
+    TestPrefix first;
+    first.writeFile(QStringLiteral("C:\\Work\\f.txt"), "x");
+    platform::setCurrentDirectory(QStringLiteral("C:\\Work"));
+    QCOMPARE(hostPath(QStringLiteral("F.TXT")), first.host(QStringLiteral("C:\\Work\\f.txt")));
+
+    TestPrefix second;
+    second.writeFile(QStringLiteral("C:\\work\\F.txt"), "x");
+    QCOMPARE(hostPath(QStringLiteral("f.TXT")), second.host(QStringLiteral("C:\\work\\F.txt")));
 }
 
 void TestWinPath::windowsPathTakesDeepestRoot_data()
