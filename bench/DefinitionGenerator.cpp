@@ -53,8 +53,8 @@ struct CaseVariant {
     const char *name;
     const char *variant;
 };
-constexpr std::array<CaseVariant, 4> CaseVariants = {{
-    {"UART", "Uart"}, {"I2C", "I2c"}, {"SPI", "Spi"}, {"Glcd", "GLCD"},
+constexpr std::array<CaseVariant, 2> CaseVariants = {{
+    {"UART", "Uart"}, {"Glcd", "GLCD"},
 }};
 
 constexpr std::array<const char *, 24> RegisterStems = {
@@ -285,7 +285,7 @@ Family newFamily(Rng &rng)
     family.pattern = rng.below(9);
     family.stem = familyStem(rng, family.pattern);
     family.libraries = randomLibrarySet(rng);
-    family.caseVariants = rng.chance(5);
+    family.caseVariants = rng.chance(2);
     family.titleCaseEnd = rng.chance(50);
     return family;
 }

@@ -8,7 +8,7 @@
 // Each file is XML-like with CR LF line ends: a header, a long register map, the <LIBRARIES> block
 // with 20 to 66 <LIB> elements, then interrupts and configuration words. MCUs come in families that
 // share one library set (some members drop or add a few names); some families spell a few names in
-// another letter case (Uart, I2c, Spi, GLCD), and about half close the block with "</Libraries>", the
+// another letter case (Uart, GLCD), and about half close the block with "</Libraries>", the
 // others with "</LIBRARIES>".
 struct GeneratedData {
     int files = 0;
