@@ -54,6 +54,7 @@ private slots:
     void switchLoadsCatalogueOrRenewsAndStoresSelection();
     void clickingSelectedTypeAgainDoesNothing();
     void renewalFailingAtBrokenFileKeepsFilesAndRestoresControls();
+    void userTicksRefreshTheirCounters();
     void processListsMatchesOverLastCountedTicks();
     void prefixCommandsTickByName_data();
     void prefixCommandsTickByName();
@@ -265,6 +266,29 @@ void MainWindowTest::renewalFailingAtBrokenFileKeepsFilesAndRestoresControls()
     QVERIFY(!m_form->Button1->isHidden());
     QVERIFY(m_form->CheckListBox2->updatesEnabled());
     QVERIFY(!platform::hourglassCursorShown());
+}
+
+void MainWindowTest::userTicksRefreshTheirCounters()
+{
+    m_form = std::make_unique<TForm1>();
+    m_form->CheckListBox2->setItems({ "P18F452", "P16F877" });
+    m_form->CheckListBox1->setItems({ "ADC", "CAN", "UART" });
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    const auto clickTick = [](QListWidget *list, int row) {
+        const QRect item = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(item.left() + 8, item.center().y()));
+    };
+
+    clickTick(m_form->CheckListBox2, 1);
+    QCOMPARE(m_form->Label4->text(), QStringLiteral("(1/2)"));
+    QCOMPARE(m_form->CheckedMcuCount, 1);
+    clickTick(m_form->CheckListBox1, 2);
+    QCOMPARE(m_form->Label6->text(), QStringLiteral("(1/3)"));
+    m_form->CheckListBox1->setCurrentRow(2);
+    m_form->CheckListBox1->setFocus();
+    QTest::keyClick(m_form->CheckListBox1, Qt::Key_Space);
+    QCOMPARE(m_form->Label6->text(), QStringLiteral("(0/3)"));
 }
 
 void MainWindowTest::processListsMatchesOverLastCountedTicks()
