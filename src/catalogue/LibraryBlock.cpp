@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -175,6 +178,7 @@ QStringList scanBlock(Text &text, NameOf nameOf, LineTotal lineTotal)
     const auto endTag = text.find(line, text.end, EndTag);
     const auto blockEnd = endTag ? text.lineEnd(endTag) : text.end;
     QStringList names;
+    names.reserve(64);
     for (auto tag = text.find(line, blockEnd, EntryTag); tag;) {
         const auto name = tag + EntryTag.size();
         const auto eol = text.lineEnd(name);
@@ -192,6 +196,25 @@ QString nameIn(QStringView afterTag)
     return (close < 0 ? candidate : candidate.first(close)).toString();
 }
 
+// Definition files draw their names from a few dozen: each is made once per thread and then shared,
+// which saves an allocation per name and lets later steps find equal names by their shared data.
+QString sharedAsciiName(std::string_view bytes)
+{
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    constexpr size_t Limit = 4096; // names kept at most; a thread that meets more starts afresh
+    thread_local std::unordered_map<std::string, QString, Hash, std::equal_to<>> made;
+    auto found = made.find(bytes);
+    if (found == made.end()) {
+        if (made.size() == Limit)
+            made.clear();
+        found = made.emplace(bytes, QString::fromLatin1(bytes.data(), qsizetype(bytes.size()))).first;
+    }
+    return found->second;
+}
+
 bool isAscii(const char *from, const char *to)
 {
     return std::all_of(from, to, [](char c) { return uchar(c) < 0x80; });
@@ -205,7 +228,7 @@ QString nameInBytes(ByteText &text, const char *afterTag, const char *eol, bool 
     const char *limit = afterTag + std::min<qsizetype>(eol - afterTag, NameLimit);
     const char *close = text.find(afterTag, limit, CloseTag);
     if (isAscii(afterTag, close ? close + CloseTag.size() : limit))
-        return QString::fromLatin1(afterTag, (close ? close : limit) - afterTag);
+        return sharedAsciiName(std::string_view(afterTag, size_t((close ? close : limit) - afterTag)));
 
     QByteArray tagged = utf8 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     const char *tag = afterTag - EntryTag.size();

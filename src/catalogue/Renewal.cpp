@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <numeric>
+#include <unordered_map>
 #include <vector>
 
 QStringList findDefinitionFiles()
@@ -40,15 +41,24 @@ QStringList distinctLibraries(QStringList collected)
     // ordered by rank. Names of one rank keep their collection order, one of the orders the sort
     // leaves open.
     QHash<QString, qsizetype> formIndex;
+    // Names of one file are mostly shared with other files' (the reader shares them), so most are
+    // found by their data without hashing their text.
+    std::unordered_map<const QChar *, qsizetype> formOfData;
     QStringList forms;
     std::vector<qsizetype> itemForms;
     itemForms.reserve(size_t(collected.size()));
     for (const QString &name : std::as_const(collected)) {
+        const auto shared = formOfData.find(name.constData());
+        if (shared != formOfData.end() && forms.at(shared->second) == name) {
+            itemForms.push_back(shared->second);
+            continue;
+        }
         auto found = formIndex.constFind(name);
         if (found == formIndex.constEnd()) {
             found = formIndex.insert(name, forms.size());
             forms.append(name);
         }
+        formOfData[name.constData()] = found.value();
         itemForms.push_back(found.value());
     }
 

@@ -178,6 +178,16 @@ private slots:
         QVERIFY(rest.size() <= 3);
     }
 
+    // Names are told apart by their text, never by where it is stored.
+    void distinctLibrariesComparesTexts()
+    {
+        static const char16_t stored[] = u"UARTX";
+        const QString uart = QString::fromRawData(reinterpret_cast<const QChar *>(stored), 4);
+        const QString uartx = QString::fromRawData(reinterpret_cast<const QChar *>(stored), 5);
+        const QStringList collected{uart, uartx, QStringLiteral("CAN"), QString(QStringLiteral("UART")), uart};
+        QCOMPARE(distinctLibraries(collected), (QStringList{"CAN", "UART", "UARTX"}));
+    }
+
     void encodingsAreRemembered()
     {
         const CataloguePaths paths = cataloguePathsOf(QStringLiteral("C:\\Start"), QStringLiteral("mB - PIC32"));
