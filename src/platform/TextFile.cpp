@@ -21,13 +21,15 @@ const char *const ansiCodePage = "windows-1252";
 
 QStringDecoder decoderFor(TextEncoding encoding)
 {
+    // The mark that chose the encoding is already skipped; a second one is text (U+FEFF), as on Windows.
+    const auto unicodeFlags = QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
     switch (encoding) {
     case TextEncoding::Utf8:
-        return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        return QStringDecoder(QStringDecoder::Utf8, unicodeFlags);
     case TextEncoding::Utf16LE:
-        return QStringDecoder(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
+        return QStringDecoder(QStringDecoder::Utf16LE, unicodeFlags);
     case TextEncoding::Utf16BE:
-        return QStringDecoder(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
+        return QStringDecoder(QStringDecoder::Utf16BE, unicodeFlags);
     case TextEncoding::Ansi:
         break;
     }

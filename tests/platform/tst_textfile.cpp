@@ -71,6 +71,12 @@ void TestTextFile::decode_data()
                                    << TextEncoding::Utf16BE;
     QTest::newRow("utf-16le odd trailing byte") << bytes({0xFF, 0xFE, 'a', 0, 'b'}) << "a" << TextEncoding::Utf16LE;
     QTest::newRow("utf-16be lone byte after mark") << bytes({0xFE, 0xFF, 'a'}) << "" << TextEncoding::Utf16BE;
+    QTest::newRow("utf-8 second mark is text") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a") << QString(QChar(0xFEFF)) + QLatin1Char('a')
+                                             << TextEncoding::Utf8;
+    QTest::newRow("utf-16le second mark is text") << bytes({0xFF, 0xFE, 0xFF, 0xFE, 'a', 0}) << QString(QChar(0xFEFF)) + QLatin1Char('a')
+                                                  << TextEncoding::Utf16LE;
+    QTest::newRow("utf-16be second mark is text") << bytes({0xFE, 0xFF, 0xFE, 0xFF, 0, 'a'}) << QString(QChar(0xFEFF)) + QLatin1Char('a')
+                                                  << TextEncoding::Utf16BE;
     QTest::newRow("nul ends ansi") << QByteArray("ab\0cd", 5) << "ab" << TextEncoding::Ansi;
     QTest::newRow("nul first") << QByteArray("\0cd", 3) << "" << TextEncoding::Ansi;
     QTest::newRow("nul ends utf-16le") << bytes({0xFF, 0xFE, 'a', 0, 0, 0, 'b', 0}) << "a" << TextEncoding::Utf16LE;
