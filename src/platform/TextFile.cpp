@@ -54,15 +54,15 @@ QByteArray encodeAnsi(const QString &text)
     return bytes;
 }
 
-QByteArray byteOrderMark(TextEncoding encoding)
+QByteArrayView byteOrderMark(TextEncoding encoding)
 {
     switch (encoding) {
     case TextEncoding::Utf8:
-        return QByteArray("\xEF\xBB\xBF", 3);
+        return QByteArrayView("\xEF\xBB\xBF", 3);
     case TextEncoding::Utf16LE:
-        return QByteArray("\xFF\xFE", 2);
+        return QByteArrayView("\xFF\xFE", 2);
     case TextEncoding::Utf16BE:
-        return QByteArray("\xFE\xFF", 2);
+        return QByteArrayView("\xFE\xFF", 2);
     case TextEncoding::Ansi:
         break;
     }
@@ -82,19 +82,20 @@ QString reasonFor(const QString &fullPath, int errnoValue, int fallback)
 
 } // namespace
 
+TextEncoding markedEncoding(QByteArrayView bytes)
+{
+    for (TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
+        if (bytes.startsWith(byteOrderMark(encoding)))
+            return encoding;
+    }
+    return TextEncoding::Ansi;
+}
+
 DecodedText decodeText(const QByteArray &bytes)
 {
     DecodedText result;
-    qsizetype markLength = 0;
-    for (TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
-        const QByteArray mark = byteOrderMark(encoding);
-        if (bytes.startsWith(mark)) {
-            result.encoding = encoding;
-            markLength = mark.size();
-            break;
-        }
-    }
-    QByteArrayView payload = QByteArrayView(bytes).sliced(markLength);
+    result.encoding = markedEncoding(bytes);
+    QByteArrayView payload = QByteArrayView(bytes).sliced(byteOrderMark(result.encoding).size());
     // An odd last byte of UTF-16 is no character; it is dropped.
     if (result.encoding == TextEncoding::Utf16LE || result.encoding == TextEncoding::Utf16BE)
         payload.truncate(payload.size() & ~qsizetype(1));
@@ -114,7 +115,7 @@ QByteArray encodeText(const QString &text, TextEncoding encoding)
                            : encoding == TextEncoding::Utf16LE ? QStringEncoder::Utf16LE
                                                                : QStringEncoder::Utf16BE,
                            QStringEncoder::Flag::Stateless);
-    return byteOrderMark(encoding) + QByteArray(encoder(text));
+    return byteOrderMark(encoding).toByteArray() + QByteArray(encoder(text));
 }
 
 QStringList splitLines(QStringView text)

@@ -18,6 +18,8 @@ struct DecodedText {
 // The mark EF BB BF, FF FE or FE FF (tested in this order) selects the encoding and is skipped;
 // without one the bytes are Windows-1252. The text ends at the first NUL.
 DecodedText decodeText(const QByteArray &bytes);
+// The encoding that decodeText reads bytes in, told from their start alone.
+TextEncoding markedEncoding(QByteArrayView bytes);
 // The encoding's byte-order mark (none for Ansi), then the text.
 QByteArray encodeText(const QString &text, TextEncoding encoding);
 

@@ -29,7 +29,8 @@ QString g_currentDirectory;
 // The host directory that setCurrentDirectory resolved and changed to, and the environment the drive
 // map was found through then; empty while the current directory has not been set.
 QString g_hostCurrentDirectory;
-std::string g_currentDriveMapSource;
+std::string g_currentPrefixVariable;
+std::string g_currentHomeVariable;
 WindowsVersion g_windowsVersion;
 
 QByteArray encoded(const QString &hostPath)
@@ -96,12 +97,26 @@ QString findEntry(const QString &directory, const QString &name)
     return found;
 }
 
-// The environment variables the drive map is found through.
-std::string driveMapSource()
+const char *environmentVariable(const char *name)
 {
-    const char *prefix = std::getenv("WINEPREFIX");
-    const char *home = std::getenv("HOME");
-    return std::string(prefix ? prefix : "") + '\n' + (home ? home : "");
+    const char *value = std::getenv(name);
+    return value ? value : "";
+}
+
+// Whether the environment variables the drive map is found through are as they were when the
+// current directory was set.
+bool driveMapUnmoved()
+{
+    return g_currentPrefixVariable == environmentVariable("WINEPREFIX")
+            && g_currentHomeVariable == environmentVariable("HOME");
+}
+
+// A name that full-path expansion leaves as it is, after a directory.
+bool isPlainName(QStringView name)
+{
+    return name != QLatin1String(".") && name != QLatin1String("..")
+            && std::none_of(name.cbegin(), name.cend(),
+                            [](QChar c) { return c == PathDelimiter || c == QLatin1Char('/') || c == DriveDelimiter; });
 }
 
 // The name of a full path that names an entry of the current directory; empty for any other path.
@@ -114,7 +129,7 @@ QStringView nameInCurrentDirectory(const QString &full)
     if (full.size() <= nameStart || !full.startsWith(current) || full.at(nameStart - 1) != PathDelimiter)
         return {};
     const QStringView name = QStringView(full).sliced(nameStart);
-    return name.contains(PathDelimiter) ? QStringView() : name;
+    return isPlainName(name) ? name : QStringView();
 }
 
 // Resolves "." and ".." and collapses repeated delimiters in a path that starts at a root.
@@ -155,13 +170,13 @@ QString winePrefix()
 
 QString hostPath(const QString &windowsPath)
 {
-    const QString full = expandFileName(windowsPath);
+    // A name in the current directory is a full path already, and the directory's components were
+    // resolved when it was made current: only the name needs its lookup (unless the drive map moved).
+    const QString full = nameInCurrentDirectory(windowsPath).isEmpty() ? expandFileName(windowsPath) : windowsPath;
     if (full.size() < 3 || full.at(1) != DriveDelimiter || !isDriveLetter(full.at(0)))
         return {};
-    // The current directory's components were resolved when it was made current: a name in it needs
-    // only its own lookup (unless the drive map may have moved since).
     const QStringView name = nameInCurrentDirectory(full);
-    if (!name.isEmpty() && driveMapSource() == g_currentDriveMapSource) {
+    if (!name.isEmpty() && driveMapUnmoved()) {
         const QString stored = findEntry(g_hostCurrentDirectory, name.toString());
         return joinHost(g_hostCurrentDirectory, stored.isEmpty() ? name.toString() : stored);
     }
@@ -222,10 +237,7 @@ QString expandFileName(const QString &path)
     if (path.isEmpty())
         return {};
     // A plain name (the common case: a file of the current directory) needs no collapsing.
-    const bool plainName = path != QLatin1String(".") && path != QLatin1String("..")
-            && std::none_of(path.cbegin(), path.cend(),
-                            [](QChar c) { return c == PathDelimiter || c == QLatin1Char('/') || c == DriveDelimiter; });
-    if (plainName)
+    if (isPlainName(path))
         return withTrailingDelimiter(currentDirectory()) + path;
     QString name = path;
     name.replace(QLatin1Char('/'), PathDelimiter);
@@ -275,7 +287,8 @@ void setCurrentDirectory(const QString &windowsPath)
     }
     g_currentDirectory = full.size() > 3 ? withoutTrailingDelimiter(full) : full;
     g_hostCurrentDirectory = host;
-    g_currentDriveMapSource = driveMapSource();
+    g_currentPrefixVariable = environmentVariable("WINEPREFIX");
+    g_currentHomeVariable = environmentVariable("HOME");
 }
 
 bool directoryExists(const QString &windowsPath)
