@@ -112,7 +112,7 @@ struct ByteText {
                 end = p;
                 return nullptr;
             }
-            if (to - p >= length && std::memcmp(p, tag.data(), size_t(length)) == 0)
+            if (*p == tag[0] && to - p >= length && std::memcmp(p, tag.data(), size_t(length)) == 0)
                 return p;
         }
         return nullptr;
@@ -223,10 +223,13 @@ bool isAscii(const char *from, const char *to)
 // Names are nearly always ASCII, which Windows-1252 and UTF-8 both decode byte for code unit, so the
 // cut and the closing tag can be found on the bytes. Anything else is decoded from its tag on (so the
 // decoded text never starts with what could pass for a byte-order mark).
-QString nameInBytes(ByteText &text, const char *afterTag, const char *eol, bool utf8)
+QString nameInBytes(const char *afterTag, const char *eol, bool utf8)
 {
     const char *limit = afterTag + std::min<qsizetype>(eol - afterTag, NameLimit);
-    const char *close = text.find(afterTag, limit, CloseTag);
+    // No NUL comes before the line's end: a plain search will do.
+    const std::string_view candidate(afterTag, size_t(limit - afterTag));
+    const size_t closeAt = candidate.find(CloseTag);
+    const char *close = closeAt == std::string_view::npos ? nullptr : afterTag + closeAt;
     if (isAscii(afterTag, close ? close + CloseTag.size() : limit))
         return sharedAsciiName(std::string_view(afterTag, size_t((close ? close : limit) - afterTag)));
 
@@ -255,7 +258,7 @@ QStringList byteBlockNames(const QByteArray &fileBytes, bool utf8)
     ByteText text{fileBytes.constData() + markLength, fileBytes.constData() + fileBytes.size()};
     return scanBlock(
         text,
-        [&text, utf8](const char *afterTag, const char *eol) { return nameInBytes(text, afterTag, eol, utf8); },
+        [utf8](const char *afterTag, const char *eol) { return nameInBytes(afterTag, eol, utf8); },
         [&text, &fileBytes, markLength] {
             const LineCount count = countLines(text);
             // Bytes always decode to at least one character, except a second UTF-8 mark at the very
@@ -270,7 +273,7 @@ QStringList byteBlockNames(const QByteArray &fileBytes, bool utf8)
 
 QStringList libraryBlockNames(const QByteArray &fileBytes)
 {
-    switch (platform::decodeText(fileBytes.left(3)).encoding) {
+    switch (platform::markedEncoding(fileBytes)) {
     case platform::TextEncoding::Utf16LE:
     case platform::TextEncoding::Utf16BE:
         return utf16BlockNames(fileBytes);
