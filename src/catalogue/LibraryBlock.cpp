@@ -13,7 +13,7 @@
 #include <unordered_map>
 
 #ifdef __SSE2__
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -44,6 +44,60 @@ struct Utf16Text {
     }
     bool atEnd(const char16_t *at) const { return at == end; }
 };
+
+#ifdef __SSE2__
+// Skips the 64-byte steps from p that hold no candidate (second at +1 and atLast at +last of a
+// position) and no NUL, while at least last + 64 bytes remain: the first step to examine, or the rest.
+const char *quietStepsSse2(const char *p, const char *to, char second, char atLast, qsizetype last)
+{
+    const __m128i secondByte = _mm_set1_epi8(second);
+    const __m128i lastByte = _mm_set1_epi8(atLast);
+    const __m128i zero = _mm_setzero_si128();
+    const auto load = [](const char *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); };
+    for (; to - p >= last + 64; p += 64) {
+        __m128i any = zero;
+        for (int block = 0; block < 64; block += 16) {
+            const __m128i candidates = _mm_and_si128(_mm_cmpeq_epi8(load(p + block + 1), secondByte),
+                                                     _mm_cmpeq_epi8(load(p + block + last), lastByte));
+            any = _mm_or_si128(any, _mm_or_si128(candidates, _mm_cmpeq_epi8(load(p + block), zero)));
+        }
+        if (_mm_movemask_epi8(any) != 0)
+            break;
+    }
+    return p;
+}
+
+__attribute__((target("avx2"))) inline __m256i load32(const char *at)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at));
+}
+
+// The same, 32 bytes at a time: half the instructions on processors that have AVX2.
+__attribute__((target("avx2"))) const char *quietStepsAvx2(const char *p, const char *to, char second,
+                                                            char atLast, qsizetype last)
+{
+    const __m256i secondByte = _mm256_set1_epi8(second);
+    const __m256i lastByte = _mm256_set1_epi8(atLast);
+    const __m256i zero = _mm256_setzero_si256();
+    for (; to - p >= last + 64; p += 64) {
+        __m256i any = zero;
+        for (int block = 0; block < 64; block += 32) {
+            const __m256i candidates = _mm256_and_si256(_mm256_cmpeq_epi8(load32(p + block + 1), secondByte),
+                                                        _mm256_cmpeq_epi8(load32(p + block + last), lastByte));
+            any = _mm256_or_si256(any, _mm256_or_si256(candidates, _mm256_cmpeq_epi8(load32(p + block), zero)));
+        }
+        if (!_mm256_testz_si256(any, any))
+            break;
+    }
+    return p;
+}
+
+const char *quietSteps(const char *p, const char *to, char second, char atLast, qsizetype last)
+{
+    static const auto steps = __builtin_cpu_supports("avx2") ? quietStepsAvx2 : quietStepsSse2;
+    return steps(p, to, second, atLast, last);
+}
+#endif
 
 // The text as the file's bytes (Windows-1252 or UTF-8). It ends at its first NUL, which is only
 // looked for where the reader looks anyway: every search stops at a NUL and moves the end there.
@@ -89,12 +143,10 @@ struct ByteText {
             end = q + __builtin_ctz(nuls);
             return Outcome::Nul;
         };
-        for (; to - p >= last + 64; p += 64) {
-            __m128i any = _mm_or_si128(candidatesAt(p), _mm_cmpeq_epi8(load(p), zero));
-            for (int block = 16; block < 64; block += 16)
-                any = _mm_or_si128(any, _mm_or_si128(candidatesAt(p + block), _mm_cmpeq_epi8(load(p + block), zero)));
-            if (_mm_movemask_epi8(any) == 0)
-                continue;
+        for (;; p += 64) {
+            p = quietSteps(p, to, tag[second], tag[last], last);
+            if (to - p < last + 64)
+                break;
             for (int block = 0; block < 64; block += 16) {
                 const Outcome outcome = examine(p + block);
                 if (outcome != Outcome::None)
