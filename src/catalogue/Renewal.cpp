@@ -8,8 +8,8 @@
 
 #include <QHash>
 
+#include <array>
 #include <numeric>
-#include <unordered_map>
 #include <vector>
 
 QStringList findDefinitionFiles()
@@ -24,11 +24,18 @@ QString mcuNameOf(const QString &definitionFileName)
     return definitionFileName.chopped(platform::extensionPart(definitionFileName).size());
 }
 
+// Whether two names are the same text: names the reader shares have the same data, which is
+// cheaper to tell than comparing their text.
+bool sameText(const QString &a, const QString &b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
 QStringList dropExactRepeats(const QStringList &sorted)
 {
     QStringList distinct;
     for (qsizetype i = 0; i < sorted.size(); ++i) {
-        if (i == 0 || sorted.at(i) != sorted.at(i - 1))
+        if (i == 0 || !sameText(sorted.at(i), sorted.at(i - 1)))
             distinct.append(sorted.at(i));
     }
     return distinct;
@@ -41,25 +48,28 @@ QStringList distinctLibraries(QStringList collected)
     // ordered by rank. Names of one rank keep their collection order, one of the orders the sort
     // leaves open.
     QHash<QString, qsizetype> formIndex;
-    // Names of one file are mostly shared with other files' (the reader shares them), so most are
-    // found by their data without hashing their text.
-    std::unordered_map<const QChar *, qsizetype> formOfData;
     QStringList forms;
     std::vector<qsizetype> itemForms;
     itemForms.reserve(size_t(collected.size()));
+    // The reader shares equal names, so a few slots by data address find nearly every name without
+    // hashing its text. The collection keeps all data alive, so an address names one text throughout.
+    struct Recent {
+        const QChar *data = nullptr;
+        qsizetype size = -1;
+        qsizetype form = 0;
+    };
+    std::array<Recent, 509> recent; // a prime count spreads addresses that lie a fixed step apart
     for (const QString &name : std::as_const(collected)) {
-        const auto shared = formOfData.find(name.constData());
-        if (shared != formOfData.end() && forms.at(shared->second) == name) {
-            itemForms.push_back(shared->second);
-            continue;
+        Recent &slot = recent[quintptr(name.constData()) % recent.size()];
+        if (slot.data != name.constData() || slot.size != name.size()) {
+            auto found = formIndex.constFind(name);
+            if (found == formIndex.constEnd()) {
+                found = formIndex.insert(name, forms.size());
+                forms.append(name);
+            }
+            slot = {name.constData(), name.size(), found.value()};
         }
-        auto found = formIndex.constFind(name);
-        if (found == formIndex.constEnd()) {
-            found = formIndex.insert(name, forms.size());
-            forms.append(name);
-        }
-        formOfData[name.constData()] = found.value();
-        itemForms.push_back(found.value());
+        itemForms.push_back(slot.form);
     }
 
     QStringList ranked = forms;
@@ -77,8 +87,8 @@ QStringList distinctLibraries(QStringList collected)
         ++rankStart[size_t(rankOfForm[size_t(form)]) + 1];
     std::partial_sum(rankStart.begin(), rankStart.end(), rankStart.begin());
     QStringList sorted(collected.size());
-    for (qsizetype i = 0; i < collected.size(); ++i)
-        sorted[rankStart[size_t(rankOfForm[size_t(itemForms[size_t(i)])])]++] = collected.at(i);
+    for (qsizetype form : itemForms)
+        sorted[rankStart[size_t(rankOfForm[size_t(form)])]++] = forms.at(form);
     return dropExactRepeats(sorted);
 }
 
