@@ -147,13 +147,18 @@ QByteArray readFileBytes(const QString &windowsPath)
 void readFileBytes(const QString &windowsPath, QByteArray &bytes)
 {
     const QString fullPath = expandFileName(windowsPath);
-    const QString host = hostPath(fullPath);
-    if (host.isEmpty())
-        throw FileOpenError(fullPath, systemReason(ENOTDIR));
-    const int fd = ::open(QFile::encodeName(host).constData(), O_RDONLY | O_CLOEXEC);
+    // The name as written opens without a lookup when it is exact; anything else goes the whole way.
+    const QString written = hostPathAsWritten(fullPath);
+    int fd = written.isEmpty() ? -1 : ::open(QFile::encodeName(written).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        const int error = errno;
-        throw FileOpenError(fullPath, reasonFor(fullPath, error, EACCES));
+        const QString host = hostPath(fullPath);
+        if (host.isEmpty())
+            throw FileOpenError(fullPath, systemReason(ENOTDIR));
+        fd = ::open(QFile::encodeName(host).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            const int error = errno;
+            throw FileOpenError(fullPath, reasonFor(fullPath, error, EACCES));
+        }
     }
     // Read straight into the array, sized by the file (one byte more, so that the read that finds the
     // end needs no growth); it grows only for a file that grows while it is read.

@@ -119,10 +119,11 @@ bool isPlainName(QStringView name)
                             [](QChar c) { return c == PathDelimiter || c == QLatin1Char('/') || c == DriveDelimiter; });
 }
 
-// The name of a full path that names an entry of the current directory; empty for any other path.
+// The name of a full path that names an entry of the current directory, whose host directory was
+// resolved when it was made current (and the drive map has not moved since); empty for any other path.
 QStringView nameInCurrentDirectory(const QString &full)
 {
-    if (g_hostCurrentDirectory.isEmpty())
+    if (g_hostCurrentDirectory.isEmpty() || !driveMapUnmoved())
         return {};
     const QString &current = g_currentDirectory;
     const qsizetype nameStart = current.size() + (current.endsWith(PathDelimiter) ? 0 : 1);
@@ -171,12 +172,13 @@ QString winePrefix()
 QString hostPath(const QString &windowsPath)
 {
     // A name in the current directory is a full path already, and the directory's components were
-    // resolved when it was made current: only the name needs its lookup (unless the drive map moved).
-    const QString full = nameInCurrentDirectory(windowsPath).isEmpty() ? expandFileName(windowsPath) : windowsPath;
+    // resolved when it was made current: only the name needs its lookup.
+    const QStringView written = nameInCurrentDirectory(windowsPath);
+    const QString full = written.isEmpty() ? expandFileName(windowsPath) : windowsPath;
     if (full.size() < 3 || full.at(1) != DriveDelimiter || !isDriveLetter(full.at(0)))
         return {};
-    const QStringView name = nameInCurrentDirectory(full);
-    if (!name.isEmpty() && driveMapUnmoved()) {
+    const QStringView name = written.isEmpty() ? nameInCurrentDirectory(full) : written;
+    if (!name.isEmpty()) {
         const QString stored = findEntry(g_hostCurrentDirectory, name.toString());
         return joinHost(g_hostCurrentDirectory, stored.isEmpty() ? name.toString() : stored);
     }
@@ -191,6 +193,12 @@ QString hostPath(const QString &windowsPath)
         host = joinHost(host, onDisk ? stored : part);
     }
     return host;
+}
+
+QString hostPathAsWritten(const QString &fullPath)
+{
+    const QStringView name = nameInCurrentDirectory(fullPath);
+    return name.isEmpty() ? QString() : joinHost(g_hostCurrentDirectory, name.toString());
 }
 
 QString windowsPath(const QString &hostPath)

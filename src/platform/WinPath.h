@@ -16,6 +16,10 @@ QString winePrefix();
 // The host path of a Windows path (expanded first). Components that exist are spelled as stored on
 // disk; the first missing one and all after it keep the letter case written. Empty for an unmapped drive.
 QString hostPath(const QString &windowsPath);
+// For a full path naming an entry of the current directory: the host path with the name as written,
+// not looked up; empty for any other path. It is the file Windows opens whenever it exists, so a
+// caller that tries it first needs hostPath only when it is missing.
+QString hostPathAsWritten(const QString &fullPath);
 
 // The Windows path of a host path: the drive with the deepest root that contains it (ties: the
 // lowest letter). "/home/u" becomes "Z:\home\u" when Z: is "/".

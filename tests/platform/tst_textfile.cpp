@@ -31,6 +31,8 @@ private slots:
     void saveEmptyList();
     void loadReadOnlyFile();
     void readIntoReusedArray();
+    void readCurrentDirectoryNames_data();
+    void readCurrentDirectoryNames();
     void openErrorsNameFullPath_data();
     void openErrorsNameFullPath();
     void createErrorsNameFullPath_data();
@@ -240,6 +242,34 @@ void TestTextFile::readIntoReusedArray()
     readFileBytes("Z:\\proc\\self\\cmdline", bytes);
     QCOMPARE(bytes, cmdline.readAll());
     QVERIFY(!bytes.isEmpty());
+}
+
+void TestTextFile::readCurrentDirectoryNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+
+    QTest::newRow("exact") << "Data.TXT" << QByteArray("mixed");
+    QTest::newRow("case variant") << "DATA.txt" << QByteArray("mixed");
+    QTest::newRow("exact lower case beside it") << "data.txt" << QByteArray("lower");
+    QTest::newRow("through the folder") << "..\\Work\\Data.TXT" << QByteArray("mixed");
+}
+
+// A name is opened as Windows finds it: the exact entry first, else one equal ignoring case.
+void TestTextFile::readCurrentDirectoryNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+
+    TestPrefix prefix;
+    prefix.writeFile("C:\\Work\\Data.TXT", "mixed");
+    if (name == QLatin1String("data.txt"))
+        prefix.writeFile("C:\\Work\\data.txt", "lower");
+    const QString oldDir = QDir::currentPath();
+    setCurrentDirectory("C:\\Work");
+    const QByteArray bytes = readFileBytes(name);
+    QDir::setCurrent(oldDir);
+    QCOMPARE(bytes, content);
 }
 
 void TestTextFile::openErrorsNameFullPath_data()

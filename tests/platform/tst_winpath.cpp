@@ -335,6 +335,12 @@ void TestWinPath::namesInCurrentDirectory()
     QCOMPARE(QDir::cleanPath(resolved), QDir::cleanPath(prefix.host(QStringLiteral("C:\\Work\\Data")) + u'/' + expected));
     // The same name reached through the directory written in another case.
     QCOMPARE(resolved, hostPath(QStringLiteral("C:\\WORK\\data\\") + name));
+    // The name as written, for a caller to try before the lookup.
+    const QString asWritten = hostPathAsWritten(platform::expandFileName(name));
+    if (name.contains(u'\\'))
+        QVERIFY(asWritten.isEmpty());
+    else
+        QCOMPARE(asWritten, prefix.host(QStringLiteral("C:\\Work\\Data")) + u'/' + name);
 }
 
 // A current directory set in one prefix does not carry its host directory into another.
@@ -348,6 +354,7 @@ void TestWinPath::currentDirectoryNamesFollowAnotherPrefix()
     TestPrefix second;
     second.writeFile(QStringLiteral("C:\\work\\F.txt"), "x");
     QCOMPARE(hostPath(QStringLiteral("f.TXT")), second.host(QStringLiteral("C:\\work\\F.txt")));
+    QVERIFY(hostPathAsWritten(QStringLiteral("C:\\Work\\f.txt")).isEmpty());
 }
 
 void TestWinPath::windowsPathTakesDeepestRoot_data()
