@@ -41,62 +41,86 @@ QStringList dropExactRepeats(const QStringList &sorted)
     return distinct;
 }
 
-QStringList distinctLibraries(QStringList collected)
-{
-    // Tens of thousands of names, but only dozens of different ones: the locale comparison ranks the
-    // different ones (the string list's sort, equal names sharing a rank), then the collection is
-    // ordered by rank. Names of one rank keep their collection order, one of the orders the sort
-    // leaves open.
-    QHash<QString, qsizetype> formIndex;
-    QStringList forms;
-    std::vector<qsizetype> itemForms;
-    itemForms.reserve(size_t(collected.size()));
-    // The reader shares equal names, so a few slots by data address find nearly every name without
-    // hashing its text. The collection keeps all data alive, so an address names one text throughout.
+namespace {
+
+// Gathers the libraries of one MCU after another as indexes of their different texts ("forms"), and
+// gives distinctLibraries of all of them without keeping tens of thousands of names.
+class LibraryCollector {
+public:
+    void add(const QStringList &names)
+    {
+        for (const QString &name : names) {
+            // The reader shares equal names, so a few slots by data address find nearly every name
+            // without hashing its text. A slot keeps its name's data alive, so while it holds it, no
+            // other text can have that address.
+            Recent &slot = m_recent[quintptr(name.constData()) % m_recent.size()];
+            if (slot.name.constData() != name.constData() || slot.name.size() != name.size())
+                slot = {name, formOf(name)};
+            m_itemForms.push_back(slot.form);
+        }
+    }
+
+    // The locale comparison ranks the forms (the string list's sort, equal names sharing a rank),
+    // then the names are ordered by rank. Names of one rank keep their collection order, one of the
+    // orders the sort leaves open.
+    QStringList distinct() const
+    {
+        QStringList ranked = m_forms;
+        platform::sortTexts(ranked);
+        std::vector<qsizetype> rankOfForm(size_t(m_forms.size()));
+        qsizetype rankCount = 0;
+        for (qsizetype i = 0; i < ranked.size(); ++i) {
+            if (i == 0 || platform::compareText(ranked.at(i - 1), ranked.at(i)) != 0)
+                ++rankCount;
+            rankOfForm[size_t(m_formIndex.value(ranked.at(i)))] = rankCount - 1;
+        }
+
+        std::vector<qsizetype> rankStart(size_t(rankCount) + 1, 0);
+        for (qsizetype form : m_itemForms)
+            ++rankStart[size_t(rankOfForm[size_t(form)]) + 1];
+        std::partial_sum(rankStart.begin(), rankStart.end(), rankStart.begin());
+        QStringList sorted(qsizetype(m_itemForms.size()));
+        for (qsizetype form : m_itemForms)
+            sorted[rankStart[size_t(rankOfForm[size_t(form)])]++] = m_forms.at(form);
+        return dropExactRepeats(sorted);
+    }
+
+private:
     struct Recent {
-        const QChar *data = nullptr;
-        qsizetype size = -1;
+        QString name;
         qsizetype form = 0;
     };
-    std::array<Recent, 509> recent; // a prime count spreads addresses that lie a fixed step apart
-    for (const QString &name : std::as_const(collected)) {
-        Recent &slot = recent[quintptr(name.constData()) % recent.size()];
-        if (slot.data != name.constData() || slot.size != name.size()) {
-            auto found = formIndex.constFind(name);
-            if (found == formIndex.constEnd()) {
-                found = formIndex.insert(name, forms.size());
-                forms.append(name);
-            }
-            slot = {name.constData(), name.size(), found.value()};
+
+    qsizetype formOf(const QString &name)
+    {
+        auto found = m_formIndex.constFind(name);
+        if (found == m_formIndex.constEnd()) {
+            found = m_formIndex.insert(name, m_forms.size());
+            m_forms.append(name);
         }
-        itemForms.push_back(slot.form);
+        return found.value();
     }
 
-    QStringList ranked = forms;
-    platform::sortTexts(ranked);
-    std::vector<qsizetype> rankOfForm(size_t(forms.size()));
-    qsizetype rankCount = 0;
-    for (qsizetype i = 0; i < ranked.size(); ++i) {
-        if (i == 0 || platform::compareText(ranked.at(i - 1), ranked.at(i)) != 0)
-            ++rankCount;
-        rankOfForm[size_t(formIndex.value(ranked.at(i)))] = rankCount - 1;
-    }
+    QHash<QString, qsizetype> m_formIndex;
+    QStringList m_forms;
+    std::vector<qsizetype> m_itemForms;
+    std::array<Recent, 509> m_recent; // a prime count spreads addresses that lie a fixed step apart
+};
 
-    std::vector<qsizetype> rankStart(size_t(rankCount) + 1, 0);
-    for (qsizetype form : itemForms)
-        ++rankStart[size_t(rankOfForm[size_t(form)]) + 1];
-    std::partial_sum(rankStart.begin(), rankStart.end(), rankStart.begin());
-    QStringList sorted(collected.size());
-    for (qsizetype form : itemForms)
-        sorted[rankStart[size_t(rankOfForm[size_t(form)])]++] = forms.at(form);
-    return dropExactRepeats(sorted);
+} // namespace
+
+QStringList distinctLibraries(QStringList collected)
+{
+    LibraryCollector collector;
+    collector.add(collected);
+    return collector.distinct();
 }
 
 RenewalResult scanDefinitionFiles(const QStringList &definitionFiles,
                                   const std::function<void(const QString &mcu)> &mcuListed)
 {
     RenewalResult result;
-    QStringList collected;
+    LibraryCollector collected;
     QStringList libraries;
     for (const QString &fileName : definitionFiles) {
         const QString mcu = mcuNameOf(fileName);
@@ -104,9 +128,9 @@ RenewalResult scanDefinitionFiles(const QStringList &definitionFiles,
         if (mcuListed)
             mcuListed(mcu);
         ReadMcuLibraries(fileName, libraries);
-        collected.append(libraries);
+        collected.add(libraries);
     }
-    result.libraries = distinctLibraries(std::move(collected));
+    result.libraries = collected.distinct();
     return result;
 }
 
