@@ -5,12 +5,25 @@
 #include "platform/TextFile.h"
 #include "platform/WinPath.h"
 
+#include <QScopeGuard>
+
+namespace {
+
+// Definition files are tens of kilobytes; a buffer grown past this for an unusual file is let go.
+constexpr qsizetype KeptBufferSize = 4 * 1024 * 1024;
+
+} // namespace
+
 void ReadMcuLibraries(const QString &McuName, QStringList &Libraries)
 {
     Libraries.clear();
     const QString fileName = platform::changeFileExtension(McuName, QStringLiteral(".mlk"));
     // Files are read one after another into one buffer, so the memory is allocated once.
     thread_local QByteArray bytes;
+    const auto letGoOfLargeBuffer = qScopeGuard([] {
+        if (bytes.capacity() > KeptBufferSize)
+            bytes = QByteArray();
+    });
     platform::readFileBytes(fileName, bytes);
     Libraries = libraryBlockNames(bytes);
 }

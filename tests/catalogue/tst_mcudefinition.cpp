@@ -85,6 +85,30 @@ private slots:
         QCOMPARE(libraries, expected);
     }
 
+    // Files read one after another never see each other's bytes, whatever their sizes.
+    void filesReadOneAfterAnother()
+    {
+        const QByteArray padding(6 * 1024 * 1024, 'x');
+        const QList<QPair<QByteArray, QStringList>> files = {
+            {crlf({"<LIBRARIES>", "<ALIAS>A</ALIAS>", "<ALIAS>B</ALIAS>", "<ALIAS>C</ALIAS>"}), {"A", "B", "C"}},
+            {crlf({"<LIBRARIES>", "<ALIAS>D</ALIAS>"}), {"D"}},
+            {padding + crlf({"", "<LIBRARIES>", "<ALIAS>Big</ALIAS>"}), {"Big"}},
+            {"<LIBRARIES>\n<ALIAS>E", {"E"}},
+            {QByteArray(), {}},
+            {crlf({"<LIBRARIES>", "<ALIAS>F</ALIAS>"}), {"F"}},
+        };
+        for (const auto &[bytes, expected] : files) {
+            m_prefix->writeFile(QStringLiteral("C:\\Defs\\P.mlk"), bytes);
+            QStringList libraries;
+            try {
+                ReadMcuLibraries(QStringLiteral("P"), libraries);
+            } catch (const platform::ListIndexError &) {
+                QVERIFY(bytes.isEmpty());
+            }
+            QCOMPARE(libraries, expected);
+        }
+    }
+
     void missingStartLine_data()
     {
         QTest::addColumn<QByteArray>("bytes");
