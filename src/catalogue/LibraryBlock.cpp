@@ -6,11 +6,10 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #ifdef __SSE2__
 #include <immintrin.h>
@@ -252,19 +251,19 @@ QString nameIn(QStringView afterTag)
 // which saves an allocation per name and lets later steps find equal names by their shared data.
 QString sharedAsciiName(std::string_view bytes)
 {
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    // One slot per hash value, no chains: a name whose slot another name took is simply made again.
+    struct Made {
+        std::string bytes;
+        QString name;
     };
-    constexpr size_t Limit = 4096; // names kept at most; a thread that meets more starts afresh
-    thread_local std::unordered_map<std::string, QString, Hash, std::equal_to<>> made;
-    auto found = made.find(bytes);
-    if (found == made.end()) {
-        if (made.size() == Limit)
-            made.clear();
-        found = made.emplace(bytes, QString::fromLatin1(bytes.data(), qsizetype(bytes.size()))).first;
-    }
-    return found->second;
+    thread_local std::array<Made, 4096> made;
+    quint32 hash = 2166136261u; // FNV-1a: names are short, and this needs no division
+    for (char c : bytes)
+        hash = (hash ^ uchar(c)) * 16777619u;
+    Made &slot = made[hash % made.size()];
+    if (slot.bytes != bytes || slot.name.isNull())
+        slot = {std::string(bytes), QString::fromLatin1(bytes.data(), qsizetype(bytes.size()))};
+    return slot.name;
 }
 
 bool isAscii(const char *from, const char *to)
