@@ -194,36 +194,30 @@ const Unit *nextLineStart(const Text &text, const Unit *eol)
     return eol + 1;
 }
 
-struct LineCount {
-    qsizetype breaks = 0;
-    bool textAfterLastBreak = false;
-};
-
-// Called on a text whose end is final (after a search found no tag before it).
+// The number of lines of a text whose end is final (after a search found no tag before it): a
+// break after the last line adds none.
 template <typename Text>
-LineCount countLines(Text &text)
+qsizetype lineCount(Text &text)
 {
-    LineCount count;
+    qsizetype lines = 0;
     auto line = text.begin;
     for (auto eol = text.lineEnd(line); eol != text.end; eol = text.lineEnd(line)) {
-        ++count.breaks;
+        ++lines;
         line = nextLineStart(text, eol);
     }
-    count.textAfterLastBreak = line != text.end;
-    return count;
+    return line != text.end ? lines + 1 : lines;
 }
 
-// The rules of the block over one kind of text. nameOf(after tag, line end) extracts a name;
-// lineTotal() gives the number of lines, needed only for the error.
-template <typename Text, typename NameOf, typename LineTotal>
-QStringList scanBlock(Text &text, NameOf nameOf, LineTotal lineTotal)
+// The rules of the block over one kind of text. nameOf(after tag, line end) extracts a name.
+template <typename Text, typename NameOf>
+QStringList scanBlock(Text &text, NameOf nameOf)
 {
     const auto startTag = text.find(text.begin, text.end, StartTag);
     if (!startTag)
-        throw platform::ListIndexError(lineTotal() + 1);
+        throw platform::ListIndexError(lineCount(text) + 1);
     const auto line = nextLineStart(text, text.lineEnd(startTag));
     if (text.atEnd(line))
-        throw platform::ListIndexError(lineTotal());
+        throw platform::ListIndexError(lineCount(text));
 
     // The line holding the first end tag after the start line is the block's last; it may hold an entry.
     const auto endTag = text.find(line, text.end, EndTag);
@@ -296,11 +290,7 @@ QStringList utf16BlockNames(const QByteArray &fileBytes)
     const QString decoded = platform::decodeText(fileBytes).text;
     Utf16Text text{QStringView(decoded).utf16(), QStringView(decoded).utf16() + decoded.size()};
     return scanBlock(
-        text, [](const char16_t *afterTag, const char16_t *eol) { return nameIn(QStringView(afterTag, eol)); },
-        [&text] {
-            const LineCount count = countLines(text);
-            return count.breaks + (count.textAfterLastBreak ? 1 : 0);
-        });
+        text, [](const char16_t *afterTag, const char16_t *eol) { return nameIn(QStringView(afterTag, eol)); });
 }
 
 QStringList byteBlockNames(const QByteArray &fileBytes, bool utf8)
@@ -309,15 +299,7 @@ QStringList byteBlockNames(const QByteArray &fileBytes, bool utf8)
     ByteText text{fileBytes.constData() + markLength, fileBytes.constData() + fileBytes.size()};
     return scanBlock(
         text,
-        [utf8](const char *afterTag, const char *eol) { return nameInBytes(afterTag, eol, utf8); },
-        [&text, &fileBytes, markLength] {
-            const LineCount count = countLines(text);
-            // Bytes always decode to at least one character, except a second UTF-8 mark at the very
-            // start, which the decoder may drop: a text without breaks is decoded to tell.
-            if (count.breaks == 0 && count.textAfterLastBreak)
-                return qsizetype(platform::decodeText(fileBytes.left(markLength + 8)).text.isEmpty() ? 0 : 1);
-            return qsizetype(count.breaks + (count.textAfterLastBreak ? 1 : 0));
-        });
+        [utf8](const char *afterTag, const char *eol) { return nameInBytes(afterTag, eol, utf8); });
 }
 
 } // namespace
