@@ -1,4 +1,5 @@
 #include "app/MainUnit.h"
+#include "DefinitionFile.h"
 #include "TestPrefix.h"
 #include "dialogs/MCULibs.h"
 #include "platform/WinPath.h"
@@ -29,14 +30,6 @@ const QString StartDirectory = QStringLiteral("C:\\Start");
 QString defsDir(const QString &compiler)
 {
     return PublicDocs + compiler + QStringLiteral("\\Defs");
-}
-
-QByteArray definition(const QStringList &libraries)
-{
-    QByteArray text = "<MCU>\r\n<MEMORY>FLASH</MEMORY>\r\n<LIBRARIES>\r\n";
-    for (const QString &library : libraries)
-        text += "  <LIB>\r\n    <ALIAS>" + library.toLatin1() + "</ALIAS>\r\n    <TYPE>1</TYPE>\r\n  </LIB>\r\n";
-    return text + "</Libraries>\r\n</MCU>\r\n";
 }
 
 } // namespace
@@ -147,9 +140,9 @@ void MainWindowTest::rightClickMcu(int row)
 void MainWindowTest::firstStartWithoutSettingsFile()
 {
     m_prefix->writeFile(defsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\P18F452.mlk"),
-                        definition({ QStringLiteral("UART"), QStringLiteral("CAN") }));
+                        definitionFile({ QStringLiteral("UART"), QStringLiteral("CAN") }));
     m_prefix->writeFile(defsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\P16F877.mlk"),
-                        definition({ QStringLiteral("ADC"), QStringLiteral("UART") }));
+                        definitionFile({ QStringLiteral("ADC"), QStringLiteral("UART") }));
     m_prefix->makeDir(defsDir(QStringLiteral("mikroC PRO for PIC32")));
 
     startProgram();
@@ -206,9 +199,9 @@ void MainWindowTest::noTypePresentReportsIndexError()
 void MainWindowTest::switchLoadsCatalogueOrRenewsAndStoresSelection()
 {
     m_prefix->writeFile(defsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
-                        definition({ QStringLiteral("CAN") }));
+                        definitionFile({ QStringLiteral("CAN") }));
     m_prefix->writeFile(defsDir(QStringLiteral("mikroBasic PRO for PIC")) + QStringLiteral("\\B.mlk"),
-                        definition({ QStringLiteral("SPI") }));
+                        definitionFile({ QStringLiteral("SPI") }));
     // A catalogue for the second type already exists: it is loaded as it stands.
     m_prefix->writeFile(StartDirectory + QStringLiteral("\\mB - PIC_mcus.txt"), "X1\r\n\r\nX1\r\n");
     m_prefix->writeFile(StartDirectory + QStringLiteral("\\mB - PIC_libs.txt"), "Zeta\r\nAlpha\r\n");
@@ -234,7 +227,7 @@ void MainWindowTest::switchLoadsCatalogueOrRenewsAndStoresSelection()
 void MainWindowTest::clickingSelectedTypeAgainDoesNothing()
 {
     m_prefix->writeFile(defsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
-                        definition({ QStringLiteral("CAN") }));
+                        definitionFile({ QStringLiteral("CAN") }));
     startProgram();
     m_form->Memo1->setPlainText(QStringLiteral("kept"));
     QFile::remove(settingsHostPath());
@@ -250,12 +243,12 @@ void MainWindowTest::clickingSelectedTypeAgainDoesNothing()
 void MainWindowTest::renewalFailingAtBrokenFileKeepsFilesAndRestoresControls()
 {
     const QString defs = defsDir(QStringLiteral("mikroPascal PRO for PIC"));
-    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definition({ QStringLiteral("CAN") }));
+    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({ QStringLiteral("CAN") }));
     startProgram();
     const QByteArray mcuCatalogue = m_prefix->readFile(StartDirectory + QStringLiteral("\\mP - PIC_mcus.txt"));
     QCOMPARE(mcuCatalogue, QByteArray("A\r\n"));
     m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), "no markers\r\nat all\r\n");
-    m_prefix->writeFile(defs + QStringLiteral("\\C.mlk"), definition({ QStringLiteral("SPI") }));
+    m_prefix->writeFile(defs + QStringLiteral("\\C.mlk"), definitionFile({ QStringLiteral("SPI") }));
 
     QTest::mouseClick(m_form->Button1, Qt::LeftButton);
 
@@ -294,9 +287,9 @@ void MainWindowTest::userTicksRefreshTheirCounters()
 void MainWindowTest::processListsMatchesOverLastCountedTicks()
 {
     const QString defs = defsDir(QStringLiteral("mikroPascal PRO for PIC"));
-    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definition({ "CAN", "UART", "I2C" }));
-    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), definition({ "can", "I2C" }));
-    m_prefix->writeFile(defs + QStringLiteral("\\C.mlk"), definition({ "UART" }));
+    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({ "CAN", "UART", "I2C" }));
+    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), definitionFile({ "can", "I2C" }));
+    m_prefix->writeFile(defs + QStringLiteral("\\C.mlk"), definitionFile({ "UART" }));
     startProgram();
 
     QTest::mouseClick(m_form->Button3, Qt::LeftButton);
@@ -376,8 +369,8 @@ void MainWindowTest::enterInPrefixFieldRunsItsCommand()
 void MainWindowTest::copyPutsResultLinesWithWindowsBreaks()
 {
     const QString defs = defsDir(QStringLiteral("mikroPascal PRO for PIC"));
-    m_prefix->writeFile(defs + QStringLiteral("\\P18F452.mlk"), definition({ "ADC" }));
-    m_prefix->writeFile(defs + QStringLiteral("\\P18F4550.mlk"), definition({ "ADC", "USB" }));
+    m_prefix->writeFile(defs + QStringLiteral("\\P18F452.mlk"), definitionFile({ "ADC" }));
+    m_prefix->writeFile(defs + QStringLiteral("\\P18F4550.mlk"), definitionFile({ "ADC", "USB" }));
     startProgram();
     m_form->Button3Click();
     QTest::mouseClick(m_form->Button2, Qt::LeftButton);
@@ -391,8 +384,8 @@ void MainWindowTest::copyPutsResultLinesWithWindowsBreaks()
 void MainWindowTest::viewerShowsOrdinalOrderAndSurvivesErrors()
 {
     const QString defs = defsDir(QStringLiteral("mikroPascal PRO for PIC"));
-    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definition({ "adc", "CAN", "C_Type", "CAN" }));
-    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), definition({ "SPI" }));
+    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({ "adc", "CAN", "C_Type", "CAN" }));
+    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), definitionFile({ "SPI" }));
     startProgram();
     m_form->CheckListBox2->setChecked(0, true);
 

@@ -1,5 +1,6 @@
 // Built as a program named Chipsift in a folder of its own, so that its settings file and the
 // Setup menu's "Chipsift.ini" are one file, as when the real program runs in its own folder.
+#include "DefinitionFile.h"
 #include "TestPrefix.h"
 #include "app/MainUnit.h"
 #include "dialogs/EditfileEnglish.h"
@@ -73,9 +74,9 @@ void SetupCommandTest::init()
     m_viewer = std::make_unique<TForm2>();
     Form2 = m_viewer.get();
     m_prefix->writeFile(defsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
-                        "<LIBRARIES>\r\n<ALIAS>CAN</ALIAS>\r\n</Libraries>\r\n");
+                        definitionFile({ QStringLiteral("CAN") }));
     m_prefix->writeFile(defsDir(QStringLiteral("mikroBasic PRO for PIC")) + QStringLiteral("\\B.mlk"),
-                        "<LIBRARIES>\r\n<ALIAS>SPI</ALIAS>\r\n</Libraries>\r\n");
+                        definitionFile({ QStringLiteral("SPI") }));
 }
 
 void SetupCommandTest::cleanup()

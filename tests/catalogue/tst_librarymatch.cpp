@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/WinPath.h"
 
+#include "DefinitionFile.h"
 #include "TestPrefix.h"
 
 #include <QtTest>
@@ -16,10 +17,7 @@ private:
 
     void writeDefinition(const QString &mcu, const QStringList &libraries) const
     {
-        QByteArray bytes = "<MCU>\r\n<LIBRARIES>\r\n";
-        for (const QString &library : libraries)
-            bytes += "  <LIB>\r\n    <ALIAS>" + library.toLatin1() + "</ALIAS>\r\n  </LIB>\r\n";
-        m_prefix->writeFile(QStringLiteral("C:\\Defs\\") + mcu + QStringLiteral(".mlk"), bytes + "</Libraries>\r\n");
+        m_prefix->writeFile(QStringLiteral("C:\\Defs\\") + mcu + QStringLiteral(".mlk"), definitionFile(libraries));
     }
     static QStringList matches(const QStringList &mcus, const QStringList &libraries)
     {

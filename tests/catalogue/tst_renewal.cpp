@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/WinPath.h"
 
+#include "DefinitionFile.h"
 #include "TestPrefix.h"
 
 #include <QtTest>
@@ -18,12 +19,10 @@ private:
     TestPrefix *m_prefix = nullptr;
     QString m_oldDirectory;
 
-    void writeDefinition(const QString &fileName, const QStringList &libraries, const QByteArray &mark = {}) const
+    void writeDefinition(const QString &fileName, const QStringList &libraries,
+                         platform::TextEncoding encoding = platform::TextEncoding::Ansi) const
     {
-        QByteArray bytes = mark + "<DEVICE>\r\n<LIBRARIES>\r\n";
-        for (const QString &library : libraries)
-            bytes += "<LIB>\r\n<ALIAS>" + (mark.isEmpty() ? library.toLatin1() : library.toUtf8()) + "</ALIAS>\r\n</LIB>\r\n";
-        m_prefix->writeFile(QStringLiteral("C:\\Defs\\") + fileName, bytes + "</Libraries>\r\n</DEVICE>\r\n");
+        m_prefix->writeFile(QStringLiteral("C:\\Defs\\") + fileName, definitionFile(libraries, encoding));
     }
     static RenewalResult scanRecording(QStringList &listed)
     {
@@ -193,7 +192,7 @@ private slots:
         const CataloguePaths paths = cataloguePathsOf(QStringLiteral("C:\\Start"), QStringLiteral("mB - PIC32"));
         m_prefix->writeFile(QStringLiteral("C:\\Start\\mB - PIC32_mcus.txt"), "Old\r\n");
         m_prefix->writeFile(QStringLiteral("C:\\Start\\mB - PIC32_libs.txt"), "\xEF\xBB\xBFOld\r\n");
-        writeDefinition(QStringLiteral("P32Caf\xE9.mlk"), {QStringLiteral("Caf\u00e9"), "CAN"}, "\xEF\xBB\xBF");
+        writeDefinition(QStringLiteral("P32Caf\xE9.mlk"), {QStringLiteral("Caf\u00e9"), "CAN"}, platform::TextEncoding::Utf8);
 
         CatalogueStore store;
         QCOMPARE(store.loadMcus(paths.mcus), QStringList{"Old"});

@@ -1,0 +1,10 @@
+#include "DefinitionFile.h"
+
+QByteArray definitionFile(const QStringList &libraries, platform::TextEncoding encoding)
+{
+    QString text = QStringLiteral("<MCU>\r\n<MEMORY>FLASH</MEMORY>\r\n<LIBRARIES>\r\n");
+    for (const QString &library : libraries)
+        text += QStringLiteral("  <LIB>\r\n    <ALIAS>") + library + QStringLiteral("</ALIAS>\r\n  </LIB>\r\n");
+    text += QStringLiteral("</Libraries>\r\n</MCU>\r\n");
+    return platform::encodeText(text, encoding);
+}
