@@ -10,6 +10,7 @@
 #include "settings/Settings.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -44,6 +45,9 @@ private slots:
     void firstStartWithoutSettingsFile();
     void savedSelectionBeyondListedTypesSelectsFirst();
     void noTypePresentReportsIndexError();
+    void unwritableSettingsFileStopsStartUp();
+    void earlierWindowsListsProgramFilesTypes();
+    void missingConfiguredDirectoryScansStartDir();
     void switchLoadsCatalogueOrRenewsAndStoresSelection();
     void clickingSelectedTypeAgainDoesNothing();
     void renewalFailingAtBrokenFileKeepsFilesAndRestoresControls();
@@ -89,6 +93,8 @@ void MainWindowTest::cleanup()
     m_viewer.reset();
     Form2 = nullptr;
     QFile::remove(settingsHostPath());
+    QDir().rmdir(settingsHostPath());
+    platform::setWindowsVersion({ 10, 0 });
     platform::setErrorBoxHandler({});
     platform::resetCursor();
     m_prefix.reset();
@@ -194,6 +200,48 @@ void MainWindowTest::noTypePresentReportsIndexError()
     QCOMPARE(platform::currentDirectory(), StartDirectory);
     QVERIFY(m_form->Button1->isHidden());
     QVERIFY(!platform::hourglassCursorShown());
+}
+
+void MainWindowTest::unwritableSettingsFileStopsStartUp()
+{
+    m_prefix->makeDir(defsDir(QStringLiteral("mikroC PRO for PIC")));
+    QVERIFY(QDir().mkpath(settingsHostPath()));
+
+    startProgram();
+
+    QCOMPARE(m_errors, QStringList({ QStringLiteral("Unable to write to ") + settingsFilePath() }));
+    QCOMPARE(m_form->RadioGroup1->count(), 0);
+    QVERIFY(!m_form->Timer1->isActive());
+    QVERIFY(!platform::hourglassCursorShown());
+}
+
+void MainWindowTest::earlierWindowsListsProgramFilesTypes()
+{
+    platform::setWindowsVersion({ 5, 1 });
+    m_prefix->makeDir(defsDir(QStringLiteral("mikroC PRO for PIC")));
+    m_prefix->makeDir(QStringLiteral("C:\\Program Files\\MikroElektronika\\mikroBasic PRO for dsPIC\\Defs"));
+
+    startProgram();
+
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(listedTypes(), QStringList({ "mB - dsPIC" }));
+    QVERIFY(settingsContent().startsWith("[PIC]\r\nmP=C:\\Program Files\\MikroElektronika\\mikroPascal PRO for PIC\\Defs\r\n"));
+    QCOMPARE(platform::currentDirectory(),
+             QStringLiteral("C:\\Program Files\\MikroElektronika\\mikroBasic PRO for dsPIC\\Defs"));
+}
+
+void MainWindowTest::missingConfiguredDirectoryScansStartDir()
+{
+    m_prefix->makeDir(defsDir(QStringLiteral("mikroPascal PRO for PIC")));
+    m_prefix->writeFile(StartDirectory + QStringLiteral("\\Stray.mlk"), definitionFile({ QStringLiteral("CAN") }));
+    writeSettings("[PIC]\r\nmP=C:\\Nowhere\r\n");
+
+    startProgram();
+
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(platform::currentDirectory(), StartDirectory);
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({ "Stray" }));
+    QCOMPARE(m_prefix->readFile(StartDirectory + QStringLiteral("\\mP - PIC_mcus.txt")), QByteArray("Stray\r\n"));
 }
 
 void MainWindowTest::switchLoadsCatalogueOrRenewsAndStoresSelection()
