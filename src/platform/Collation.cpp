@@ -57,7 +57,8 @@ int compareText(const QString &a, const QString &b)
     const QStringView strippedA = withoutIgnored(a, bufferA);
     const QStringView strippedB = withoutIgnored(b, bufferB);
     const int result = collator().compare(strippedA, strippedB);
-    if (result != 0 || (bufferA.isEmpty() && bufferB.isEmpty()))
+    const bool nothingIgnored = strippedA.size() == a.size() && strippedB.size() == b.size();
+    if (result != 0 || nothingIgnored)
         return result;
     return collator().compare(a, b);
 }

@@ -36,6 +36,8 @@ void TestCollation::compare_data()
     QTest::newRow("prefix first") << "UART" << "UART1" << -1;
     QTest::newRow("empty first") << "" << "A" << -1;
     QTest::newRow("both empty") << "" << "" << 0;
+    QTest::newRow("hyphen alone is not empty") << "-" << "" << 1;
+    QTest::newRow("apostrophe alone is not empty") << "'" << "" << 1;
     QTest::newRow("accented letter near its base") << QString::fromUtf8("é") << "f" << -1;
 }
 
