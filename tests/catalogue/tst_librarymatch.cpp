@@ -13,7 +13,6 @@ class TestLibraryMatch : public QObject {
 
 private:
     TestPrefix *m_prefix = nullptr;
-    QString m_oldDirectory;
 
     void writeDefinition(const QString &mcu, const QStringList &libraries) const
     {
@@ -35,12 +34,10 @@ private slots:
         writeDefinition(QStringLiteral("B"), {"CAN", "I2C"});
         writeDefinition(QStringLiteral("C"), {"UART"});
         writeDefinition(QStringLiteral("D"), {"CAN ", "Lcd"});
-        m_oldDirectory = platform::currentDirectory();
-        platform::setCurrentDirectory(QStringLiteral("C:\\Defs"));
+        m_prefix->enter(QStringLiteral("C:\\Defs"));
     }
     void cleanup()
     {
-        platform::setCurrentDirectory(m_oldDirectory);
         delete m_prefix;
         m_prefix = nullptr;
     }

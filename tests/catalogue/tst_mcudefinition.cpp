@@ -13,7 +13,6 @@ class TestMcuDefinition : public QObject {
 
 private:
     TestPrefix *m_prefix = nullptr;
-    QString m_oldDirectory;
 
     static QByteArray crlf(const QStringList &lines)
     {
@@ -25,13 +24,10 @@ private slots:
     {
         m_prefix = new TestPrefix;
         QVERIFY(m_prefix->isValid());
-        m_prefix->makeDir(QStringLiteral("C:\\Defs"));
-        m_oldDirectory = platform::currentDirectory();
-        platform::setCurrentDirectory(QStringLiteral("C:\\Defs"));
+        m_prefix->enter(QStringLiteral("C:\\Defs"));
     }
     void cleanup()
     {
-        platform::setCurrentDirectory(m_oldDirectory);
         delete m_prefix;
         m_prefix = nullptr;
     }

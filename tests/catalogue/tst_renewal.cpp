@@ -17,7 +17,6 @@ class TestRenewal : public QObject {
 
 private:
     TestPrefix *m_prefix = nullptr;
-    QString m_oldDirectory;
 
     void writeDefinition(const QString &fileName, const QStringList &libraries,
                          platform::TextEncoding encoding = platform::TextEncoding::Ansi) const
@@ -34,14 +33,11 @@ private slots:
     {
         m_prefix = new TestPrefix;
         QVERIFY(m_prefix->isValid());
-        m_prefix->makeDir(QStringLiteral("C:\\Defs"));
         m_prefix->makeDir(QStringLiteral("C:\\Start"));
-        m_oldDirectory = platform::currentDirectory();
-        platform::setCurrentDirectory(QStringLiteral("C:\\Defs"));
+        m_prefix->enter(QStringLiteral("C:\\Defs"));
     }
     void cleanup()
     {
-        platform::setCurrentDirectory(m_oldDirectory);
         delete m_prefix;
         m_prefix = nullptr;
     }

@@ -1,5 +1,7 @@
 #include "TestPrefix.h"
 
+#include "platform/WinPath.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +20,8 @@ TestPrefix::TestPrefix()
 
 TestPrefix::~TestPrefix()
 {
+    if (!m_directoryBefore.isEmpty())
+        platform::setCurrentDirectory(m_directoryBefore);
     if (m_hadPrefix)
         qputenv("WINEPREFIX", m_oldPrefix);
     else
@@ -54,6 +58,14 @@ void TestPrefix::writeFile(const QString &windowsPath, const QByteArray &bytes) 
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(bytes);
+}
+
+void TestPrefix::enter(const QString &windowsPath)
+{
+    makeDir(windowsPath);
+    if (m_directoryBefore.isEmpty())
+        m_directoryBefore = platform::currentDirectory();
+    platform::setCurrentDirectory(windowsPath);
 }
 
 QByteArray TestPrefix::readFile(const QString &windowsPath) const

@@ -23,9 +23,13 @@ public:
     // Writes bytes to a Windows path on C:, creating its directory.
     void writeFile(const QString &windowsPath, const QByteArray &bytes) const;
     QByteArray readFile(const QString &windowsPath) const;
+    // Creates a directory on C: and makes it the current directory; the directory current before
+    // is current again when the prefix goes.
+    void enter(const QString &windowsPath);
 
 private:
     QTemporaryDir m_dir;
     QByteArray m_oldPrefix;
+    QString m_directoryBefore;
     bool m_hadPrefix = false;
 };
