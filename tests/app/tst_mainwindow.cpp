@@ -24,15 +24,7 @@
 #include <memory>
 
 namespace {
-
-const QString PublicDocs = QStringLiteral("C:\\Users\\Public\\Documents\\MikroElektronika\\");
 const QString StartDirectory = QStringLiteral("C:\\Start");
-
-QString defsDir(const QString &compiler)
-{
-    return PublicDocs + compiler + QStringLiteral("\\Defs");
-}
-
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -145,11 +137,11 @@ void MainWindowTest::rightClickMcu(int row)
 
 void MainWindowTest::firstStartWithoutSettingsFile()
 {
-    m_prefix->writeFile(defsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\P18F452.mlk"),
+    m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\P18F452.mlk"),
                         definitionFile({ QStringLiteral("UART"), QStringLiteral("CAN") }));
-    m_prefix->writeFile(defsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\P16F877.mlk"),
+    m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\P16F877.mlk"),
                         definitionFile({ QStringLiteral("ADC"), QStringLiteral("UART") }));
-    m_prefix->makeDir(defsDir(QStringLiteral("mikroC PRO for PIC32")));
+    m_prefix->makeDir(publicDefsDir(QStringLiteral("mikroC PRO for PIC32")));
 
     startProgram();
 
@@ -160,7 +152,7 @@ void MainWindowTest::firstStartWithoutSettingsFile()
     QCOMPARE(listedTypes(), QStringList({ "mP - PIC", "mC - PIC32" }));
     QCOMPARE(m_form->RadioGroup1->height(), 60);
     QCOMPARE(m_form->RadioGroup1->itemIndex(), 0);
-    QCOMPARE(platform::currentDirectory(), defsDir(QStringLiteral("mikroPascal PRO for PIC")));
+    QCOMPARE(platform::currentDirectory(), publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")));
     QCOMPARE(m_form->StartDir, StartDirectory);
     QCOMPARE(m_form->CheckListBox2->items(), QStringList({ "P16F877", "P18F452" }));
     QCOMPARE(m_form->CheckListBox1->items(), QStringList({ "ADC", "CAN", "UART" }));
@@ -178,7 +170,7 @@ void MainWindowTest::firstStartWithoutSettingsFile()
 void MainWindowTest::savedSelectionBeyondListedTypesSelectsFirst()
 {
     for (const char *compiler : { "mikroPascal PRO for dsPIC", "mikroBasic PRO for PIC", "mikroC PRO for PIC32" })
-        m_prefix->makeDir(defsDir(QString::fromLatin1(compiler)));
+        m_prefix->makeDir(publicDefsDir(QString::fromLatin1(compiler)));
     writeSettings("[TypeSelection]\r\nValue=5\r\n");
 
     startProgram();
@@ -204,7 +196,7 @@ void MainWindowTest::noTypePresentReportsIndexError()
 
 void MainWindowTest::unwritableSettingsFileStopsStartUp()
 {
-    m_prefix->makeDir(defsDir(QStringLiteral("mikroC PRO for PIC")));
+    m_prefix->makeDir(publicDefsDir(QStringLiteral("mikroC PRO for PIC")));
     QVERIFY(QDir().mkpath(settingsHostPath()));
 
     startProgram();
@@ -218,7 +210,7 @@ void MainWindowTest::unwritableSettingsFileStopsStartUp()
 void MainWindowTest::earlierWindowsListsProgramFilesTypes()
 {
     platform::setWindowsVersion({ 5, 1 });
-    m_prefix->makeDir(defsDir(QStringLiteral("mikroC PRO for PIC")));
+    m_prefix->makeDir(publicDefsDir(QStringLiteral("mikroC PRO for PIC")));
     m_prefix->makeDir(QStringLiteral("C:\\Program Files\\MikroElektronika\\mikroBasic PRO for dsPIC\\Defs"));
 
     startProgram();
@@ -232,7 +224,7 @@ void MainWindowTest::earlierWindowsListsProgramFilesTypes()
 
 void MainWindowTest::missingConfiguredDirectoryScansStartDir()
 {
-    m_prefix->makeDir(defsDir(QStringLiteral("mikroPascal PRO for PIC")));
+    m_prefix->makeDir(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")));
     m_prefix->writeFile(StartDirectory + QStringLiteral("\\Stray.mlk"), definitionFile({ QStringLiteral("CAN") }));
     writeSettings("[PIC]\r\nmP=C:\\Nowhere\r\n");
 
@@ -246,9 +238,9 @@ void MainWindowTest::missingConfiguredDirectoryScansStartDir()
 
 void MainWindowTest::switchLoadsCatalogueOrRenewsAndStoresSelection()
 {
-    m_prefix->writeFile(defsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
+    m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
                         definitionFile({ QStringLiteral("CAN") }));
-    m_prefix->writeFile(defsDir(QStringLiteral("mikroBasic PRO for PIC")) + QStringLiteral("\\B.mlk"),
+    m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroBasic PRO for PIC")) + QStringLiteral("\\B.mlk"),
                         definitionFile({ QStringLiteral("SPI") }));
     // A catalogue for the second type already exists: it is loaded as it stands.
     m_prefix->writeFile(StartDirectory + QStringLiteral("\\mB - PIC_mcus.txt"), "X1\r\n\r\nX1\r\n");
@@ -262,7 +254,7 @@ void MainWindowTest::switchLoadsCatalogueOrRenewsAndStoresSelection()
     QCOMPARE(m_form->CheckListBox2->items(), QStringList({ "X1", "", "X1" }));
     QCOMPARE(m_form->CheckListBox1->items(), QStringList({ "Zeta", "Alpha" }));
     QCOMPARE(m_form->Memo1->toPlainText(), QString());
-    QCOMPARE(platform::currentDirectory(), defsDir(QStringLiteral("mikroBasic PRO for PIC")));
+    QCOMPARE(platform::currentDirectory(), publicDefsDir(QStringLiteral("mikroBasic PRO for PIC")));
     QVERIFY(settingsContent().contains("[TypeSelection]\r\nValue=1\r\n"));
     QCOMPARE(m_form->Label4->text(), QStringLiteral("(0/3)"));
 
@@ -274,7 +266,7 @@ void MainWindowTest::switchLoadsCatalogueOrRenewsAndStoresSelection()
 
 void MainWindowTest::clickingSelectedTypeAgainDoesNothing()
 {
-    m_prefix->writeFile(defsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
+    m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
                         definitionFile({ QStringLiteral("CAN") }));
     startProgram();
     m_form->Memo1->setPlainText(QStringLiteral("kept"));
@@ -290,7 +282,7 @@ void MainWindowTest::clickingSelectedTypeAgainDoesNothing()
 
 void MainWindowTest::renewalFailingAtBrokenFileKeepsFilesAndRestoresControls()
 {
-    const QString defs = defsDir(QStringLiteral("mikroPascal PRO for PIC"));
+    const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
     m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({ QStringLiteral("CAN") }));
     startProgram();
     const QByteArray mcuCatalogue = m_prefix->readFile(StartDirectory + QStringLiteral("\\mP - PIC_mcus.txt"));
@@ -334,7 +326,7 @@ void MainWindowTest::userTicksRefreshTheirCounters()
 
 void MainWindowTest::processListsMatchesOverLastCountedTicks()
 {
-    const QString defs = defsDir(QStringLiteral("mikroPascal PRO for PIC"));
+    const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
     m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({ "CAN", "UART", "I2C" }));
     m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), definitionFile({ "can", "I2C" }));
     m_prefix->writeFile(defs + QStringLiteral("\\C.mlk"), definitionFile({ "UART" }));
@@ -416,7 +408,7 @@ void MainWindowTest::enterInPrefixFieldRunsItsCommand()
 
 void MainWindowTest::copyPutsResultLinesWithWindowsBreaks()
 {
-    const QString defs = defsDir(QStringLiteral("mikroPascal PRO for PIC"));
+    const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
     m_prefix->writeFile(defs + QStringLiteral("\\P18F452.mlk"), definitionFile({ "ADC" }));
     m_prefix->writeFile(defs + QStringLiteral("\\P18F4550.mlk"), definitionFile({ "ADC", "USB" }));
     startProgram();
@@ -431,7 +423,7 @@ void MainWindowTest::copyPutsResultLinesWithWindowsBreaks()
 
 void MainWindowTest::viewerShowsOrdinalOrderAndSurvivesErrors()
 {
-    const QString defs = defsDir(QStringLiteral("mikroPascal PRO for PIC"));
+    const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
     m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({ "adc", "CAN", "C_Type", "CAN" }));
     m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), definitionFile({ "SPI" }));
     startProgram();

@@ -23,17 +23,6 @@
 #include <functional>
 #include <memory>
 
-namespace {
-
-const QString PublicDocs = QStringLiteral("C:\\Users\\Public\\Documents\\MikroElektronika\\");
-
-QString defsDir(const QString &compiler)
-{
-    return PublicDocs + compiler + QStringLiteral("\\Defs");
-}
-
-} // namespace
-
 class SetupCommandTest : public QObject {
     Q_OBJECT
 
@@ -73,9 +62,9 @@ void SetupCommandTest::init()
     YNCForm = m_question.get();
     m_viewer = std::make_unique<TForm2>();
     Form2 = m_viewer.get();
-    m_prefix->writeFile(defsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
+    m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
                         definitionFile({ QStringLiteral("CAN") }));
-    m_prefix->writeFile(defsDir(QStringLiteral("mikroBasic PRO for PIC")) + QStringLiteral("\\B.mlk"),
+    m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroBasic PRO for PIC")) + QStringLiteral("\\B.mlk"),
                         definitionFile({ QStringLiteral("SPI") }));
 }
 
@@ -154,7 +143,7 @@ void SetupCommandTest::savedSelectionTakesEffectAtOnce()
     QTRY_VERIFY(!m_form->Timer1->isActive());
     QVERIFY(m_errors.isEmpty());
     QCOMPARE(m_form->RadioGroup1->itemIndex(), 1);
-    QCOMPARE(platform::currentDirectory(), defsDir(QStringLiteral("mikroBasic PRO for PIC")));
+    QCOMPARE(platform::currentDirectory(), publicDefsDir(QStringLiteral("mikroBasic PRO for PIC")));
     QCOMPARE(m_form->CheckListBox2->items(), QStringList({ "B" }));
     QVERIFY(!m_form->CheckListBox2->isChecked(0));
 }

@@ -1,5 +1,10 @@
 #include "DefinitionFile.h"
 
+QString publicDefsDir(const QString &compiler)
+{
+    return QStringLiteral("C:\\Users\\Public\\Documents\\MikroElektronika\\") + compiler + QStringLiteral("\\Defs");
+}
+
 QByteArray definitionFile(const QStringList &libraries, platform::TextEncoding encoding)
 {
     QString text = QStringLiteral("<MCU>\r\n<MEMORY>FLASH</MEMORY>\r\n<LIBRARIES>\r\n");
