@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int Repetitions = 5;
+constexpr int Repetitions = 20;
 
 int usage()
 {

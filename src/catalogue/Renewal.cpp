@@ -24,23 +24,6 @@ QString mcuNameOf(const QString &definitionFileName)
     return definitionFileName.chopped(platform::extensionPart(definitionFileName).size());
 }
 
-// Whether two names are the same text: names the reader shares have the same data, which is
-// cheaper to tell than comparing their text.
-bool sameText(const QString &a, const QString &b)
-{
-    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
-}
-
-QStringList dropExactRepeats(const QStringList &sorted)
-{
-    QStringList distinct;
-    for (qsizetype i = 0; i < sorted.size(); ++i) {
-        if (i == 0 || !sameText(sorted.at(i), sorted.at(i - 1)))
-            distinct.append(sorted.at(i));
-    }
-    return distinct;
-}
-
 namespace {
 
 // Gathers the libraries of one MCU after another as indexes of their different texts ("forms"), and
@@ -52,9 +35,10 @@ public:
         for (const QString &name : names) {
             // The reader shares equal names, so a few slots by data address find nearly every name
             // without hashing its text. A slot keeps its name's data alive, so while it holds it, no
-            // other text can have that address.
+            // other text can have that address. An empty slot matches nothing: every empty text,
+            // and no text at all, report one and the same address.
             Recent &slot = m_recent[quintptr(name.constData()) % m_recent.size()];
-            if (slot.name.constData() != name.constData() || slot.name.size() != name.size())
+            if (slot.name.isNull() || slot.name.constData() != name.constData() || slot.name.size() != name.size())
                 slot = {name, formOf(name)};
             m_itemForms.push_back(slot.form);
         }
@@ -62,7 +46,8 @@ public:
 
     // The locale comparison ranks the forms (the string list's sort, equal names sharing a rank),
     // then the names are ordered by rank. Names of one rank keep their collection order, one of the
-    // orders the sort leaves open.
+    // orders the sort leaves open. The walk then drops every name that is exactly the one before it:
+    // forms are distinct texts, so that is the same form.
     QStringList distinct() const
     {
         QStringList ranked = m_forms;
@@ -79,10 +64,16 @@ public:
         for (qsizetype form : m_itemForms)
             ++rankStart[size_t(rankOfForm[size_t(form)]) + 1];
         std::partial_sum(rankStart.begin(), rankStart.end(), rankStart.begin());
-        QStringList sorted(qsizetype(m_itemForms.size()));
+        std::vector<qsizetype> sortedForms(m_itemForms.size());
         for (qsizetype form : m_itemForms)
-            sorted[rankStart[size_t(rankOfForm[size_t(form)])]++] = m_forms.at(form);
-        return dropExactRepeats(sorted);
+            sortedForms[size_t(rankStart[size_t(rankOfForm[size_t(form)])]++)] = form;
+
+        QStringList distinct;
+        for (size_t i = 0; i < sortedForms.size(); ++i) {
+            if (i == 0 || sortedForms[i] != sortedForms[i - 1])
+                distinct.append(m_forms.at(sortedForms[i]));
+        }
+        return distinct;
     }
 
 private:

@@ -12,10 +12,8 @@ QStringList findDefinitionFiles();
 // A definition file's name without its extension.
 QString mcuNameOf(const QString &definitionFileName);
 
-// Every name of a sorted list that is not exactly (letter case counting) the one before it.
-QStringList dropExactRepeats(const QStringList &sorted);
-
-// The library list of a renewal: the collected names sorted, then dropExactRepeats.
+// The library list of a renewal: the collected names sorted, then every name dropped that is exactly
+// (letter case counting) the one before it.
 QStringList distinctLibraries(QStringList collected);
 
 struct RenewalResult {

@@ -19,8 +19,14 @@ namespace {
 QString upperCase(const QString &text)
 {
     QString result = text;
-    for (QChar &c : result)
-        c = c.toUpper();
+    for (QChar &c : result) {
+        // Names are nearly all ASCII, which needs no table.
+        const char16_t unit = c.unicode();
+        if (unit >= u'a' && unit <= u'z')
+            c = QChar(unit - (u'a' - u'A'));
+        else if (unit >= 0x80)
+            c = c.toUpper();
+    }
     return result;
 }
 

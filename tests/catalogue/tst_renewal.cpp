@@ -142,20 +142,23 @@ private slots:
 
     void exactRepeatWalk_data()
     {
-        QTest::addColumn<QStringList>("sorted");
+        QTest::addColumn<QStringList>("collected");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("interleaved case forms") << QStringList{"Uart", "UART", "Uart"} << QStringList{"Uart", "UART", "Uart"};
         QTest::newRow("same case once") << QStringList{"CAN", "CAN", "CAN", "I2C"} << QStringList{"CAN", "I2C"};
         QTest::newRow("case forms side by side") << QStringList{"Lcd", "Lcd", "LCD", "LCD"} << QStringList{"Lcd", "LCD"};
         QTest::newRow("trailing blank differs") << QStringList{"SPI", "SPI "} << QStringList{"SPI", "SPI "};
+        QTest::newRow("sorted, then walked") << QStringList{"UART", "CAN", "Uart", "CAN", "UART"}
+                                             << QStringList{"CAN", "UART", "Uart", "UART"};
         QTest::newRow("empty names") << QStringList{"", "", "ADC"} << QStringList{"", "ADC"};
+        QTest::newRow("only empty names") << QStringList{"", ""} << QStringList{""};
         QTest::newRow("nothing") << QStringList{} << QStringList{};
     }
     void exactRepeatWalk()
     {
-        QFETCH(QStringList, sorted);
+        QFETCH(QStringList, collected);
         QFETCH(QStringList, expected);
-        QCOMPARE(dropExactRepeats(sorted), expected);
+        QCOMPARE(distinctLibraries(collected), expected);
     }
 
     void distinctLibrariesSortsThenWalks()
