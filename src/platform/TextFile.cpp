@@ -44,8 +44,10 @@ QByteArray encodeAnsi(const QString &text)
     if (!encoder.hasError())
         return bytes;
     bytes.clear();
+    // A pair is one character; an unpaired surrogate is one of its own, so it costs one "?" only.
     for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const qsizetype length = pair ? 2 : 1;
         QStringEncoder one(ansiCodePage, QStringEncoder::Flag::Stateless);
         const QByteArray encoded = one(QStringView(text).mid(i, length));
         bytes += one.hasError() ? QByteArray("?") : encoded;

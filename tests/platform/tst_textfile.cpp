@@ -107,6 +107,16 @@ void TestTextFile::encode_data()
     QTest::newRow("ansi") << QString::fromUtf8("a€é\r\n") << TextEncoding::Ansi << bytes({'a', 0x80, 0xE9, '\r', '\n'});
     QTest::newRow("ansi lacks character") << QString::fromUtf8("x中y") << TextEncoding::Ansi << QByteArray("x?y");
     QTest::newRow("ansi lacks surrogate pair") << QString::fromUtf8("x😀y") << TextEncoding::Ansi << QByteArray("x?y");
+    // An unpaired surrogate is one character the code page lacks; the one after it is its own.
+    QTest::newRow("ansi lone high surrogate") << QStringLiteral(u"A\xD800" u"B") << TextEncoding::Ansi << QByteArray("A?B");
+    QTest::newRow("ansi lone low surrogate") << QStringLiteral(u"A\xDC00" u"B") << TextEncoding::Ansi << QByteArray("A?B");
+    QTest::newRow("ansi high surrogate before line break")
+        << QStringLiteral(u"Lib\xD83D\r\nNext\r\n") << TextEncoding::Ansi << QByteArray("Lib?\r\nNext\r\n");
+    QTest::newRow("ansi high surrogate before a pair")
+        << QStringLiteral(u"\xD83D\xD83D\xDE00\xE9") << TextEncoding::Ansi << bytes({'?', '?', 0xE9});
+    QTest::newRow("ansi low before high surrogate")
+        << QStringLiteral(u"\xDE00\xD83Dz") << TextEncoding::Ansi << QByteArray("??z");
+    QTest::newRow("ansi high surrogate at the end") << QStringLiteral(u"ab\xD83D") << TextEncoding::Ansi << QByteArray("ab?");
     QTest::newRow("utf-8") << QString::fromUtf8("é") << TextEncoding::Utf8 << QByteArray("\xEF\xBB\xBF\xC3\xA9");
     QTest::newRow("utf-16le") << QString::fromUtf8("a€") << TextEncoding::Utf16LE << bytes({0xFF, 0xFE, 'a', 0, 0xAC, 0x20});
     QTest::newRow("utf-16be") << QString::fromUtf8("a€") << TextEncoding::Utf16BE << bytes({0xFE, 0xFF, 0, 'a', 0x20, 0xAC});
