@@ -9,8 +9,10 @@
 
 #include <QFile>
 
-#include <set>
+#include <algorithm>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -30,11 +32,26 @@ public:
     {
     }
 
+    // Stops only where the directory is already on the path from the base down to it (a link to an
+    // ancestor): a directory reached by another path elsewhere is searched again under that path.
     void searchDir(const QString &directory)
     {
         const QString dir = platform::withTrailingDelimiter(directory);
-        if (!firstVisit(dir))
+        const std::optional<DirectoryIdentity> identity = identityOf(dir);
+        if (identity && std::find(m_path.begin(), m_path.end(), *identity) != m_path.end())
             return;
+        if (identity)
+            m_path.push_back(*identity);
+        searchWithin(dir);
+        if (identity)
+            m_path.pop_back();
+    }
+
+private:
+    using DirectoryIdentity = std::pair<dev_t, ino_t>;
+
+    void searchWithin(const QString &dir)
+    {
         platform::processPendingMessages();
         const QString prefix = namePrefix(dir);
         for (const QString &mask : m_masks)
@@ -50,7 +67,6 @@ public:
         }
     }
 
-private:
     bool full() const { return m_list.Count() >= m_maxFiles; }
 
     void addMatches(const QString &pattern, const QString &prefix)
@@ -87,14 +103,13 @@ private:
         }
     }
 
-    // A directory reached again (a link to one of its ancestors) would make the search endless.
-    bool firstVisit(const QString &dir)
+    static std::optional<DirectoryIdentity> identityOf(const QString &dir)
     {
         struct stat info {};
         const QByteArray host = QFile::encodeName(platform::hostPath(dir));
         if (host.isEmpty() || ::stat(host.constData(), &info) != 0)
-            return true;
-        return m_visited.emplace(info.st_dev, info.st_ino).second;
+            return std::nullopt;
+        return DirectoryIdentity(info.st_dev, info.st_ino);
     }
 
     TFileList &m_list;
@@ -106,7 +121,8 @@ private:
     bool m_recursive;
     quint8 m_nameMode;
     qint32 m_maxFiles;
-    std::set<std::pair<dev_t, ino_t>> m_visited;
+    // The directories from the base down to the one being searched; an error ends the whole search.
+    std::vector<DirectoryIdentity> m_path;
 };
 
 } // namespace

@@ -68,6 +68,8 @@ private slots:
     void exclusions();
     void malformedExclusionMaskFails();
     void linkToAncestorVisitedOnce();
+    void folderReachedTwiceSearchedTwice_data();
+    void folderReachedTwiceSearchedTwice();
     void pendingMessagesRunOncePerDirectory();
     void tooManyRecordsIsRangeError();
 
@@ -431,6 +433,42 @@ void TestFileSearch::linkToAncestorVisitedOnce()
     FindFiles(QStringLiteral("C:\\L\\*"), EveryAttribute, Inclusive, false, names, true, 1, AnyCount);
     // The links are entries like any other; only the search does not go through them again.
     QCOMPARE(names, (QStringList{"a.txt", "Sub", "Sub\\b.txt", "Sub\\parent", "Sub\\up"}));
+}
+
+void TestFileSearch::folderReachedTwiceSearchedTwice_data()
+{
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<QStringList>("targets");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("link listed before its target")
+        << QStringList{"C:\\L\\Aaa"} << QStringList{"C:\\L\\Real"}
+        << QStringList{"Aaa\\r.mlk", "Aaa\\Deep\\d.mlk", "Real\\r.mlk", "Real\\Deep\\d.mlk"};
+    QTest::newRow("link listed after its target")
+        << QStringList{"C:\\L\\Zzz"} << QStringList{"C:\\L\\Real\\Deep"}
+        << QStringList{"Real\\r.mlk", "Real\\Deep\\d.mlk", "Zzz\\d.mlk"};
+    QTest::newRow("two links to one folder")
+        << QStringList{"C:\\L\\A1", "C:\\L\\A2"} << QStringList{"C:\\L\\Real\\Deep", "C:\\L\\Real\\Deep"}
+        << QStringList{"A1\\d.mlk", "A2\\d.mlk", "Real\\r.mlk", "Real\\Deep\\d.mlk"};
+    // Up leads back to Real, which is on the path under either name: the search stops there both times.
+    QTest::newRow("loop inside a folder reached twice")
+        << QStringList{"C:\\L\\Aaa", "C:\\L\\Real\\Deep\\Up"} << QStringList{"C:\\L\\Real", "C:\\L\\Real"}
+        << QStringList{"Aaa\\r.mlk", "Aaa\\Deep\\d.mlk", "Real\\r.mlk", "Real\\Deep\\d.mlk"};
+}
+
+// A folder reached by two paths is searched under both; only a way back to the path stops the search.
+void TestFileSearch::folderReachedTwiceSearchedTwice()
+{
+    QFETCH(QStringList, links);
+    QFETCH(QStringList, targets);
+    QFETCH(QStringList, expected);
+    m_prefix->writeFile(QStringLiteral("C:\\L\\Real\\r.mlk"), "");
+    m_prefix->writeFile(QStringLiteral("C:\\L\\Real\\Deep\\d.mlk"), "");
+    for (qsizetype i = 0; i < links.size(); ++i)
+        QVERIFY(QFile::link(m_prefix->host(targets.at(i)), m_prefix->host(links.at(i))));
+    QStringList names;
+    FindFiles(QStringLiteral("C:\\L\\*.mlk"), EveryAttribute, Inclusive, false, names, true, 1, AnyCount);
+    QCOMPARE(names, expected);
 }
 
 void TestFileSearch::pendingMessagesRunOncePerDirectory()
