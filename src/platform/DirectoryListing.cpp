@@ -1,5 +1,6 @@
 #include "DirectoryListing.h"
 
+#include "FileMode.h"
 #include "WinPath.h"
 
 #include <QFile>
@@ -86,7 +87,7 @@ bool describe(int directoryFd, const char *rawName, const QString &name, Directo
     const bool isDirectory = S_ISDIR(st.st_mode);
     entry.name = name;
     entry.attributes = isDirectory ? FileAttribute::Directory : FileAttribute::Archive;
-    if (!(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
+    if (isReadOnlyMode(st.st_mode))
         entry.attributes |= FileAttribute::ReadOnly;
     if (name.startsWith(QLatin1Char('.')) && name != QLatin1String(".") && name != QLatin1String(".."))
         entry.attributes |= FileAttribute::Hidden;

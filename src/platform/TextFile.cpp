@@ -1,6 +1,7 @@
 #include "TextFile.h"
 
 #include "Errors.h"
+#include "FileMode.h"
 #include "WinPath.h"
 
 #include <QFile>
@@ -193,6 +194,12 @@ void writeFileBytes(const QString &windowsPath, const QByteArray &bytes)
     const QString host = hostPath(fullPath);
     if (host.isEmpty())
         throw FileCreateError(fullPath, systemReason(ENOTDIR));
+    // Windows refuses a read-only file to everyone; root, whom the bits do not stop, is refused here.
+    // QSaveFile refuses a file the process may not write, and the file it replaces takes over the
+    // old file's permission bits.
+    struct stat status;
+    if (::stat(QFile::encodeName(host).constData(), &status) == 0 && isReadOnlyMode(status.st_mode))
+        throw FileCreateError(fullPath, systemReason(EACCES));
     QSaveFile file(host);
     // A writable file in a folder that takes no new files is still written, in place.
     file.setDirectWriteFallback(true);

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -29,6 +30,7 @@ private slots:
     void refusedWrite_data();
     void refusedWrite();
     void readOnlyFileForUser();
+    void readOnlyFileInWritableFolder();
     void readInteger_data();
     void readInteger();
     void writeInteger();
@@ -270,7 +272,7 @@ void TestIniFile::refusedWrite()
 void TestIniFile::readOnlyFileForUser()
 {
     if (geteuid() == 0)
-        QSKIP("root reads and writes files without permission bits; refusedWrite covers refusal");
+        QSKIP("root reads unreadable files and writes into read-only folders");
     TestPrefix prefix;
     prefix.writeFile(iniPath, "[TypeSelection]\r\nValue=1\r\n");
     const QString host = prefix.host(iniPath);
@@ -297,6 +299,37 @@ void TestIniFile::readOnlyFileForUser()
     QVERIFY_THROWS_EXCEPTION(IniWriteError, ini.writeString("PIC", "mP", "x"));
     QFile::setPermissions(host, readWrite);
     QCOMPARE(prefix.readFile(iniPath), QByteArray("[TypeSelection]\r\nValue=1\r\n"));
+}
+
+// Refused like on Windows, for root too, and kept as it was; a writable file keeps its mode.
+void TestIniFile::readOnlyFileInWritableFolder()
+{
+    TestPrefix prefix;
+    const QByteArray before("[TypeSelection]\r\nValue=1\r\n");
+    prefix.writeFile(iniPath, before);
+    const QByteArray host = QFile::encodeName(prefix.host(iniPath));
+    const auto modeOf = [&host] {
+        struct stat status {};
+        return ::stat(host.constData(), &status) == 0 ? status.st_mode & 07777 : mode_t(-1);
+    };
+    IniFile ini(iniPath);
+
+    QCOMPARE(::chmod(host.constData(), 0444), 0);
+    QString message;
+    try {
+        ini.writeInteger("TypeSelection", "Value", 2);
+    } catch (const IniWriteError &error) {
+        message = error.message();
+    }
+    QCOMPARE(message, QStringLiteral("Unable to write to C:\\Cfg\\Chipsift.ini"));
+    QCOMPARE(prefix.readFile(iniPath), before);
+    QCOMPARE(modeOf(), mode_t(0444));
+    QCOMPARE(ini.readInteger("TypeSelection", "Value", 0), 1);
+
+    QCOMPARE(::chmod(host.constData(), 0640), 0);
+    ini.writeInteger("TypeSelection", "Value", 2);
+    QCOMPARE(prefix.readFile(iniPath), QByteArray("[TypeSelection]\r\nValue=2\r\n"));
+    QCOMPARE(modeOf(), mode_t(0640));
 }
 
 void TestIniFile::readInteger_data()

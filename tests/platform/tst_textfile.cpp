@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -39,6 +40,11 @@ private slots:
     void createErrorsNameFullPath();
     void failedWriteKeepsOldFile();
     void writableFileInReadOnlyFolder();
+    void readOnlyFileRefused_data();
+    void readOnlyFileRefused();
+    void fileTheUserMayNotWriteRefused();
+    void replacedFileKeepsMode_data();
+    void replacedFileKeepsMode();
 };
 
 static QByteArray bytes(std::initializer_list<unsigned char> list)
@@ -394,6 +400,87 @@ void TestTextFile::writableFileInReadOnlyFolder()
     const QByteArray content = prefix.readFile("C:\\Shared\\list.txt");
     QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QCOMPARE(content, QByteArray("new\r\n"));
+}
+
+static mode_t modeOf(const QString &hostPath)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(hostPath).constData(), &status) == 0 ? status.st_mode & 07777 : mode_t(-1);
+}
+
+void TestTextFile::readOnlyFileRefused_data()
+{
+    QTest::addColumn<int>("mode");
+
+    QTest::newRow("r--r--r--") << 0444;
+    QTest::newRow("r--------") << 0400;
+    QTest::newRow("r-xr-xr-x") << 0555;
+    QTest::newRow("---------") << 0000;
+}
+
+// Without any write bit the file is read-only, as the directory listing reports it: refused even
+// where the process could write it (root, or the owner of a writable folder).
+void TestTextFile::readOnlyFileRefused()
+{
+    QFETCH(int, mode);
+    TestPrefix prefix;
+    prefix.writeFile("C:\\Work\\list.txt", "old\r\n");
+    const QString host = prefix.host("C:\\Work\\list.txt");
+    QCOMPARE(::chmod(QFile::encodeName(host).constData(), mode_t(mode)), 0);
+    QString message;
+    try {
+        saveTextLines("C:\\Work\\list.txt", {"new"}, TextEncoding::Ansi);
+    } catch (const FileCreateError &error) {
+        message = error.message();
+    }
+    const mode_t after = modeOf(host);
+    QCOMPARE(::chmod(QFile::encodeName(host).constData(), 0644), 0);
+    QCOMPARE(message, QStringLiteral("Cannot create file \"C:\\Work\\list.txt\". Access is denied."));
+    QCOMPARE(after, mode_t(mode));
+    QCOMPARE(prefix.readFile("C:\\Work\\list.txt"), QByteArray("old\r\n"));
+    QCOMPARE(QDir(prefix.host("C:\\Work")).entryList(QDir::Files | QDir::Hidden), QStringList{"list.txt"});
+}
+
+// Writable by its group only, so not read-only, but its owner may not write it: kept, not replaced.
+void TestTextFile::fileTheUserMayNotWriteRefused()
+{
+    if (geteuid() == 0)
+        QSKIP("root may write any file that is not read-only");
+    TestPrefix prefix;
+    prefix.writeFile("C:\\Work\\list.txt", "old\r\n");
+    const QString host = prefix.host("C:\\Work\\list.txt");
+    QCOMPARE(::chmod(QFile::encodeName(host).constData(), 0464), 0);
+    QString message;
+    try {
+        saveTextLines("C:\\Work\\list.txt", {"new"}, TextEncoding::Ansi);
+    } catch (const FileCreateError &error) {
+        message = error.message();
+    }
+    QCOMPARE(message, QStringLiteral("Cannot create file \"C:\\Work\\list.txt\". Access is denied."));
+    QCOMPARE(modeOf(host), mode_t(0464));
+    QCOMPARE(prefix.readFile("C:\\Work\\list.txt"), QByteArray("old\r\n"));
+}
+
+void TestTextFile::replacedFileKeepsMode_data()
+{
+    QTest::addColumn<int>("mode");
+
+    QTest::newRow("rw-r-----") << 0640;
+    QTest::newRow("rw-------") << 0600;
+    QTest::newRow("rw-rw-rw-") << 0666;
+    QTest::newRow("rwxr-x---") << 0750;
+}
+
+void TestTextFile::replacedFileKeepsMode()
+{
+    QFETCH(int, mode);
+    TestPrefix prefix;
+    prefix.writeFile("C:\\Work\\list.txt", "old\r\n");
+    const QString host = prefix.host("C:\\Work\\list.txt");
+    QCOMPARE(::chmod(QFile::encodeName(host).constData(), mode_t(mode)), 0);
+    saveTextLines("C:\\Work\\list.txt", {"new"}, TextEncoding::Ansi);
+    QCOMPARE(modeOf(host), mode_t(mode));
+    QCOMPARE(prefix.readFile("C:\\Work\\list.txt"), QByteArray("new\r\n"));
 }
 
 QTEST_APPLESS_MAIN(TestTextFile)
