@@ -12,58 +12,83 @@ namespace platform {
 
 namespace {
 
-// One line of the file as offsets into its text, so a write can splice without touching the rest.
+// One line of the file as byte offsets, so that a write changes the bytes of its own line only and
+// every other byte stays as it was (NULs, bytes the code page leaves undefined, a stray odd byte).
 struct Line {
     qsizetype start = 0;
     qsizetype end = 0;      // before the line break
     qsizetype next = 0;     // after the line break
+    QString text;           // decoded; a NUL is a character like any other here
 };
 
 struct Document {
-    QString text;
+    QByteArray bytes;
     TextEncoding encoding = TextEncoding::Ansi;
+    qsizetype textEnd = 0;  // the end of the whole characters (before an odd last byte of UTF-16)
     QList<Line> lines;
 };
 
 enum class Purpose { Read, Write };
 
+// The code unit at a byte offset: one byte, or two in UTF-16. CR and LF are single code units in
+// every encoding used here, and never part of another character.
+char16_t codeUnitAt(const QByteArray &bytes, qsizetype at, TextEncoding encoding)
+{
+    const auto byte = [&bytes](qsizetype i) { return char16_t(quint8(bytes.at(i))); };
+    switch (encoding) {
+    case TextEncoding::Utf16LE:
+        return char16_t(byte(at) | byte(at + 1) << 8);
+    case TextEncoding::Utf16BE:
+        return char16_t(byte(at) << 8 | byte(at + 1));
+    case TextEncoding::Utf8:
+    case TextEncoding::Ansi:
+        break;
+    }
+    return byte(at);
+}
+
 // A file that is missing reads as empty. One that exists but cannot be read reads as empty too,
-// as the profile functions see it, but cannot be written: its content would be lost.
+// as the profile functions see it, but cannot be written: its content would be lost. Without a
+// byte-order mark the file is ANSI, as the profile functions take it.
 Document loadDocument(const QString &windowsPath, Purpose purpose)
 {
     Document doc;
     if (fileExists(windowsPath)) {
-        DecodedText decoded;
         try {
-            decoded = decodeText(readFileBytes(windowsPath));
+            doc.bytes = readFileBytes(windowsPath);
         } catch (const FileOpenError &) {
             if (purpose == Purpose::Write)
                 throw IniWriteError(windowsPath);
         }
-        doc.text = std::move(decoded.text);
-        doc.encoding = decoded.encoding;
     }
-    const qsizetype size = doc.text.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = doc.text.at(i);
+    doc.encoding = markedEncoding(doc.bytes);
+    const qsizetype unit = doc.encoding == TextEncoding::Utf16LE || doc.encoding == TextEncoding::Utf16BE ? 2 : 1;
+    const qsizetype begin = byteOrderMark(doc.encoding).size();
+    doc.textEnd = begin + (doc.bytes.size() - begin) / unit * unit;
+    const auto addLine = [&doc](qsizetype start, qsizetype end, qsizetype next) {
+        const QByteArrayView bytes = QByteArrayView(doc.bytes).sliced(start, end - start);
+        doc.lines.append({start, end, next, decodeBytes(bytes, doc.encoding)});
+    };
+    qsizetype start = begin;
+    for (qsizetype at = begin; at < doc.textEnd; at += unit) {
+        const char16_t c = codeUnitAt(doc.bytes, at, doc.encoding);
         if (c != u'\r' && c != u'\n')
             continue;
-        qsizetype next = i + 1;
-        if (c == u'\r' && next < size && doc.text.at(next) == u'\n')
-            ++next;
-        doc.lines.append({start, i, next});
+        qsizetype next = at + unit;
+        if (c == u'\r' && next < doc.textEnd && codeUnitAt(doc.bytes, next, doc.encoding) == u'\n')
+            next += unit;
+        addLine(start, at, next);
         start = next;
-        i = next - 1;
+        at = next - unit;
     }
-    if (start < size)
-        doc.lines.append({start, size, size});
+    if (start < doc.textEnd)
+        addLine(start, doc.textEnd, doc.textEnd);
     return doc;
 }
 
-QStringView lineText(const Document &doc, const Line &line)
+QStringView lineText(const Line &line)
 {
-    return QStringView(doc.text).mid(line.start, line.end - line.start).trimmed();
+    return QStringView(line.text).trimmed();
 }
 
 // The section name of a "[name]" line.
@@ -103,7 +128,7 @@ KeyPlace findKey(const Document &doc, const QString &section, const QString &key
     KeyPlace place;
     bool inSection = false;
     for (qsizetype i = 0; i < doc.lines.size(); ++i) {
-        const QStringView text = lineText(doc, doc.lines.at(i));
+        const QStringView text = lineText(doc.lines.at(i));
         if (const auto name = sectionName(text)) {
             if (inSection)
                 break; // the first section of that name is the one that counts
@@ -129,7 +154,7 @@ std::optional<QString> readValue(const QString &fileName, const QString &section
     const KeyPlace place = findKey(doc, section, key);
     if (place.key < 0)
         return std::nullopt;
-    const QStringView line = lineText(doc, doc.lines.at(place.key));
+    const QStringView line = lineText(doc.lines.at(place.key));
     QStringView value = line.mid(line.indexOf(u'=') + 1).trimmed();
     if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
         value = value.mid(1, value.size() - 2);
@@ -207,22 +232,22 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     const QString lineBreak = QStringLiteral("\r\n");
     if (place.key >= 0) {
         const Line &line = doc.lines.at(place.key);
-        const QString name = keyName(lineText(doc, line))->toString();
-        doc.text.replace(line.start, line.end - line.start, name + u'=' + value);
+        const QString name = keyName(lineText(line))->toString();
+        doc.bytes.replace(line.start, line.end - line.start, encodeBytes(name + u'=' + value, doc.encoding));
     } else {
-        // A new key follows the section's last key (or its header); a new section ends the file.
+        // A new key follows the section's last key (or its header); a new section ends the text.
         QString insertion = key + u'=' + value + lineBreak;
-        const qsizetype after = place.section < 0 ? -1 : std::max(place.section, place.lastKeyOfSection);
+        const qsizetype after = place.section < 0 ? doc.lines.size() - 1 : std::max(place.section, place.lastKeyOfSection);
         if (place.section < 0)
             insertion.prepend(u'[' + section + u']' + lineBreak);
-        qsizetype at = after < 0 ? doc.text.size() : doc.lines.at(after).next;
-        const bool unterminated = at > 0 && doc.text.at(at - 1) != u'\n' && doc.text.at(at - 1) != u'\r';
+        const bool unterminated = after >= 0 && doc.lines.at(after).next == doc.lines.at(after).end;
         if (unterminated)
             insertion.prepend(lineBreak);
-        doc.text.insert(at, insertion);
+        const qsizetype at = place.section < 0 ? doc.textEnd : doc.lines.at(after).next;
+        doc.bytes.insert(at, encodeBytes(insertion, doc.encoding));
     }
     try {
-        writeFileBytes(m_fileName, encodeText(doc.text, doc.encoding));
+        writeFileBytes(m_fileName, doc.bytes);
     } catch (const FileCreateError &) {
         throw IniWriteError(m_fileName);
     }

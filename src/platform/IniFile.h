@@ -7,8 +7,9 @@ namespace platform {
 // An INI file with the Windows profile functions' behaviour: section and key names ignore letter
 // case; values are trimmed and lose one pair of surrounding ' or "; the first of duplicate keys
 // wins; a new key goes after the last key of its section, a new section at the end of the file;
-// every other line and the file's encoding stay as they were. Nothing is cached: each read sees the
-// file as it is, each write is in the file when it returns ("Unable to write to %s" otherwise).
+// every other byte of the file stays as it was, NULs included (a NUL is a character of its line).
+// A byte-order mark selects UTF-8 or UTF-16, else the file is ANSI. Nothing is cached: each read
+// sees the file as it is, each write is in the file when it returns ("Unable to write to %s" otherwise).
 class IniFile {
 public:
     explicit IniFile(const QString &windowsPath);

@@ -38,7 +38,7 @@ QStringDecoder decoderFor(TextEncoding encoding)
 }
 
 // Windows writes "?" for a character the code page lacks; the codec would write its own substitute.
-QByteArray encodeAnsi(const QString &text)
+QByteArray encodeAnsi(QStringView text)
 {
     QStringEncoder encoder(ansiCodePage, QStringEncoder::Flag::Stateless);
     QByteArray bytes = encoder(text);
@@ -50,12 +50,25 @@ QByteArray encodeAnsi(const QString &text)
         const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
         const qsizetype length = pair ? 2 : 1;
         QStringEncoder one(ansiCodePage, QStringEncoder::Flag::Stateless);
-        const QByteArray encoded = one(QStringView(text).mid(i, length));
+        const QByteArray encoded = one(text.mid(i, length));
         bytes += one.hasError() ? QByteArray("?") : encoded;
         i += length;
     }
     return bytes;
 }
+
+// errno is only trusted right after the failing call; a stale zero still has to name some reason.
+// Windows tells a missing folder ("path not found") from a missing file in an existing one.
+QString reasonFor(const QString &fullPath, int errnoValue, int fallback)
+{
+    if (errnoValue == 0)
+        errnoValue = fallback;
+    if (errnoValue == ENOENT && !directoryExists(directoryPart(fullPath)))
+        errnoValue = ENOTDIR;
+    return systemReason(errnoValue);
+}
+
+} // namespace
 
 QByteArrayView byteOrderMark(TextEncoding encoding)
 {
@@ -72,19 +85,6 @@ QByteArrayView byteOrderMark(TextEncoding encoding)
     return {};
 }
 
-// errno is only trusted right after the failing call; a stale zero still has to name some reason.
-// Windows tells a missing folder ("path not found") from a missing file in an existing one.
-QString reasonFor(const QString &fullPath, int errnoValue, int fallback)
-{
-    if (errnoValue == 0)
-        errnoValue = fallback;
-    if (errnoValue == ENOENT && !directoryExists(directoryPart(fullPath)))
-        errnoValue = ENOTDIR;
-    return systemReason(errnoValue);
-}
-
-} // namespace
-
 TextEncoding markedEncoding(QByteArrayView bytes)
 {
     for (TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
@@ -98,12 +98,7 @@ DecodedText decodeText(const QByteArray &bytes)
 {
     DecodedText result;
     result.encoding = markedEncoding(bytes);
-    QByteArrayView payload = QByteArrayView(bytes).sliced(byteOrderMark(result.encoding).size());
-    // An odd last byte of UTF-16 is no character; it is dropped.
-    if (result.encoding == TextEncoding::Utf16LE || result.encoding == TextEncoding::Utf16BE)
-        payload.truncate(payload.size() & ~qsizetype(1));
-    QStringDecoder decoder = decoderFor(result.encoding);
-    result.text = decoder(payload);
+    result.text = decodeBytes(QByteArrayView(bytes).sliced(byteOrderMark(result.encoding).size()), result.encoding);
     const qsizetype nul = result.text.indexOf(QChar(0));
     if (nul >= 0)
         result.text.truncate(nul);
@@ -112,13 +107,27 @@ DecodedText decodeText(const QByteArray &bytes)
 
 QByteArray encodeText(const QString &text, TextEncoding encoding)
 {
+    return byteOrderMark(encoding).toByteArray() + encodeBytes(text, encoding);
+}
+
+QString decodeBytes(QByteArrayView bytes, TextEncoding encoding)
+{
+    // An odd last byte of UTF-16 is no character.
+    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE)
+        bytes.truncate(bytes.size() & ~qsizetype(1));
+    QStringDecoder decoder = decoderFor(encoding);
+    return decoder(bytes);
+}
+
+QByteArray encodeBytes(QStringView text, TextEncoding encoding)
+{
     if (encoding == TextEncoding::Ansi)
         return encodeAnsi(text);
     QStringEncoder encoder(encoding == TextEncoding::Utf8      ? QStringEncoder::Utf8
                            : encoding == TextEncoding::Utf16LE ? QStringEncoder::Utf16LE
                                                                : QStringEncoder::Utf16BE,
                            QStringEncoder::Flag::Stateless);
-    return byteOrderMark(encoding).toByteArray() + QByteArray(encoder(text));
+    return encoder(text);
 }
 
 QStringList splitLines(QStringView text)

@@ -23,6 +23,13 @@ TextEncoding markedEncoding(QByteArrayView bytes);
 // The encoding's byte-order mark (none for Ansi), then the text.
 QByteArray encodeText(const QString &text, TextEncoding encoding);
 
+// The byte-order mark that selects the encoding; empty for Ansi.
+QByteArrayView byteOrderMark(TextEncoding encoding);
+// Bytes after the mark, every character kept (NULs too); an odd last byte of UTF-16 is dropped.
+QString decodeBytes(QByteArrayView bytes, TextEncoding encoding);
+// The text's bytes in the encoding, without a mark.
+QByteArray encodeBytes(QStringView text, TextEncoding encoding);
+
 // Lines end at CR LF, a lone CR or a lone LF; a break after the last line adds no item.
 QStringList splitLines(QStringView text);
 

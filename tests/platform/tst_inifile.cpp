@@ -26,6 +26,9 @@ private slots:
     void newKeysAndSectionsKeepOtherLines();
     void encodingKept_data();
     void encodingKept();
+    void everyOtherByteKept_data();
+    void everyOtherByteKept();
+    void utf16WithoutMarkYieldsNoKeys();
     void readsSeeEveryChange();
     void refusedWrite_data();
     void refusedWrite();
@@ -42,6 +45,21 @@ static QByteArray utf16le(const QString &text)
     for (QChar c : text) {
         bytes.append(char(c.unicode() & 0xFF));
         bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+static QByteArray unmarkedUtf16le(const QString &text)
+{
+    return utf16le(text).sliced(2);
+}
+
+static QByteArray utf16be(const QString &text)
+{
+    QByteArray bytes("\xFE\xFF", 2);
+    for (QChar c : text) {
+        bytes.append(char(c.unicode() >> 8));
+        bytes.append(char(c.unicode() & 0xFF));
     }
     return bytes;
 }
@@ -220,6 +238,81 @@ void TestIniFile::encodingKept()
     QCOMPARE(ini.readString("S", "k", ""), QString::fromUtf8("café"));
     ini.writeString("S", "n", QString::fromUtf8("été"));
     QCOMPARE(prefix.readFile(iniPath), after);
+}
+
+void TestIniFile::everyOtherByteKept_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("after");
+
+    const QByteArray nul(1, '\0');
+    const QByteArray noted = "[PIC]\r\nmP=C:\\A\r\nnote=a" + nul + "b\r\n[dsPIC]\r\nmP=C:\\B\r\n[TypeSelection]\r\nValue=1\r\n";
+    QTest::newRow("nul inside a line, sections after it")
+        << noted << "TypeSelection" << "Value" << "2"
+        << "[PIC]\r\nmP=C:\\A\r\nnote=a" + nul + "b\r\n[dsPIC]\r\nmP=C:\\B\r\n[TypeSelection]\r\nValue=2\r\n";
+    QTest::newRow("key added after a line with a nul")
+        << noted << "PIC" << "mB" << "C:\\N"
+        << "[PIC]\r\nmP=C:\\A\r\nnote=a" + nul + "b\r\nmB=C:\\N\r\n[dsPIC]\r\nmP=C:\\B\r\n[TypeSelection]\r\nValue=1\r\n";
+    QTest::newRow("nul in the line written")
+        << "[S]\r\nk=1" + nul + "x\r\n[T]\r\n" << "S" << "k" << "2" << QByteArray("[S]\r\nk=2\r\n[T]\r\n");
+
+    const QByteArray undefined("; \x81\x8D\x8F\x90\x9D\r\n[S]\r\nk=\x81\x9D\r\n[T]\r\nx=1\r\n");
+    QTest::newRow("undefined code page bytes, key replaced")
+        << undefined << "T" << "x" << "2" << QByteArray("; \x81\x8D\x8F\x90\x9D\r\n[S]\r\nk=\x81\x9D\r\n[T]\r\nx=2\r\n");
+    QTest::newRow("undefined code page bytes, key added")
+        << undefined << "S" << "n" << QString::fromUtf8("é")
+        << QByteArray("; \x81\x8D\x8F\x90\x9D\r\n[S]\r\nk=\x81\x9D\r\nn=\xE9\r\n[T]\r\nx=1\r\n");
+    QTest::newRow("lone cr and lf breaks kept")
+        << QByteArray("[S]\rk=1\n\n[T]\r\r\nx=1") << "S" << "k" << "2" << QByteArray("[S]\rk=2\n\n[T]\r\r\nx=1");
+
+    QTest::newRow("utf-8 mark, invalid bytes elsewhere")
+        << QByteArray("\xEF\xBB\xBF[S]\r\nbad=\xFF\xC3\r\n[T]\r\nx=1\r\n") << "T" << "x" << QString::fromUtf8("é")
+        << QByteArray("\xEF\xBB\xBF[S]\r\nbad=\xFF\xC3\r\n[T]\r\nx=\xC3\xA9\r\n");
+    QTest::newRow("utf-8 mark, nul elsewhere")
+        << "\xEF\xBB\xBF[S]\r\nn=" + nul + "\r\n[T]\r\nx=1\r\n" << "T" << "x" << "2"
+        << "\xEF\xBB\xBF[S]\r\nn=" + nul + "\r\n[T]\r\nx=2\r\n";
+    QTest::newRow("utf-8 mark, new section")
+        << QByteArray("\xEF\xBB\xBF[S]\r\nk=\xC3\xA9") << "T" << "x" << "1"
+        << QByteArray("\xEF\xBB\xBF[S]\r\nk=\xC3\xA9\r\n[T]\r\nx=1\r\n");
+    QTest::newRow("utf-16le mark, odd last byte stays last")
+        << utf16le("[S]\r\nk=1\r\n") + "Z" << "T" << "x" << "2" << utf16le("[S]\r\nk=1\r\n[T]\r\nx=2\r\n") + "Z";
+    QTest::newRow("utf-16be mark, nul inside a line")
+        << utf16be(QStringLiteral("[S]\r\nn=a") + QChar(0) + QStringLiteral("b\r\nk=1\r\n")) << "S" << "k" << "2"
+        << utf16be(QStringLiteral("[S]\r\nn=a") + QChar(0) + QStringLiteral("b\r\nk=2\r\n"));
+    // Read as ANSI, such a file has a NUL after every character; the new section follows all of it.
+    QTest::newRow("utf-16le without mark")
+        << unmarkedUtf16le("[TypeSelection]\r\nValue=3\r\n") << "TypeSelection" << "Value" << "0"
+        << unmarkedUtf16le("[TypeSelection]\r\nValue=3\r\n") + "\r\n[TypeSelection]\r\nValue=0\r\n";
+}
+
+// A write changes the bytes of its own line, or inserts new ones, and no other byte of the file.
+void TestIniFile::everyOtherByteKept()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, after);
+    TestPrefix prefix;
+    prefix.writeFile(iniPath, before);
+    IniFile ini(iniPath);
+    ini.writeString(section, key, value);
+    QCOMPARE(prefix.readFile(iniPath), after);
+    QCOMPARE(ini.readString(section, key, "missing"), value);
+}
+
+void TestIniFile::utf16WithoutMarkYieldsNoKeys()
+{
+    TestPrefix prefix;
+    const QByteArray before = unmarkedUtf16le("[PIC]\r\nmP=C:\\Defs\r\n[TypeSelection]\r\nValue=3\r\n");
+    prefix.writeFile(iniPath, before);
+    IniFile ini(iniPath);
+    QVERIFY(!ini.valueExists("PIC", "mP"));
+    QVERIFY(!ini.valueExists("TypeSelection", "Value"));
+    QCOMPARE(ini.readInteger("TypeSelection", "Value", -1), -1);
 }
 
 void TestIniFile::readsSeeEveryChange()

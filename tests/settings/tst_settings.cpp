@@ -176,6 +176,38 @@ private slots:
         QCOMPARE(read, DefaultDefsDirsPublic);
     }
 
+    // A NUL is a character of its line: the sections after it are read and kept through every write.
+    void lineWithNulKeepsWhatFollows()
+    {
+        DefsDirArray dirs;
+        for (int i = 0; i < TypeCount; ++i)
+            dirs[i] = QStringLiteral("D:\\own%1").arg(i);
+        const QByteArray notes = "[Notes]\r\nnote=a" + QByteArray(1, '\0') + "b\r\n";
+        writeSettingsFile(notes + fullFile(dirs, "2"));
+        completeSettings(DefaultDefsDirsPublic);
+        storeSelection(4);
+        QCOMPARE(settingsFileBytes(), notes + fullFile(dirs, "4"));
+        DefsDirArray read;
+        QCOMPARE(readSettings(read), 4);
+        QCOMPARE(read, dirs);
+    }
+
+    // Without a mark the file is ANSI, so UTF-16 text holds no keys; the defaults follow its bytes.
+    void utf16WithoutMarkKeptAndCompletedAfterIt()
+    {
+        QByteArray bytes;
+        for (const QChar c : QString::fromLatin1(fullFile(DefaultDefsDirsProgramFiles, "2"))) {
+            bytes.append(char(c.unicode() & 0xFF));
+            bytes.append(char(c.unicode() >> 8));
+        }
+        writeSettingsFile(bytes);
+        completeSettings(DefaultDefsDirsPublic);
+        QCOMPARE(settingsFileBytes(), bytes + "\r\n" + fullFile(DefaultDefsDirsPublic, "0"));
+        DefsDirArray read;
+        QCOMPARE(readSettings(read), 0);
+        QCOMPARE(read, DefaultDefsDirsPublic);
+    }
+
     void namesInAnotherCaseAndEmptyValues()
     {
         writeSettingsFile("[pic]\r\nMP=\r\nmb = \"Q:\\quoted\" \r\n[TYPESELECTION]\r\nvalue=1\r\n");
