@@ -4,6 +4,7 @@
 #include "platform/widgets/CheckListBox.h"
 #include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/RadioGroup.h"
+#include "platform/widgets/TextFieldKeys.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -93,6 +94,9 @@ void TForm1::createControls()
     Button9 = button(client, QStringLiteral("Remove names beginning with:"), { 8, 528, 161, 25 });
     Edit2 = new QLineEdit(client);
     Edit2->setGeometry(175, 530, 77, 21);
+    platform::useTextFieldKeys(*Edit1);
+    platform::useTextFieldKeys(*Edit2);
+    platform::useTextFieldKeys(*Memo1);
 
     const QWidget *tabOrder[] = { Button1, CheckListBox1, CheckListBox2, Button2, Memo1,
                                   Button3, Button4, Button5, Button6, Button7,

@@ -9,6 +9,7 @@
 #include "platform/Errors.h"
 #include "platform/WinPath.h"
 #include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/TextFieldKeys.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFrame>
@@ -58,8 +59,10 @@ void askSearchText(QWidget *parent, QString &text)
     dialog.setWindowTitle(QStringLiteral("Search"));
     dialog.setLabelText(QString());
     dialog.setInputMode(QInputDialog::TextInput);
-    if (auto *edit = dialog.findChild<QLineEdit *>())
+    if (auto *edit = dialog.findChild<QLineEdit *>()) {
         edit->setMaxLength(255);
+        platform::useTextFieldKeys(*edit);
+    }
     dialog.setTextValue(text);
     if (dialog.exec() == QDialog::Accepted)
         text = dialog.textValue();
@@ -104,6 +107,7 @@ TEditFileForm::TEditFileForm(QWidget *parent)
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setTabChangesFocus(false);
+    platform::useTextFieldKeys(*Memo1);
     Memo1->installEventFilter(this);
 
     Panel1 = new QFrame(this);

@@ -1,5 +1,7 @@
 #include "MCULibs.h"
 
+#include "platform/widgets/TextFieldKeys.h"
+
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -22,6 +24,7 @@ TForm2::TForm2(QWidget *parent)
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    platform::useTextFieldKeys(*Memo1);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Memo1);

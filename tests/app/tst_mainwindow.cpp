@@ -48,6 +48,8 @@ private slots:
     void prefixCommandsTickByName_data();
     void prefixCommandsTickByName();
     void enterInPrefixFieldRunsItsCommand();
+    void altLetterTypesNothing_data();
+    void altLetterTypesNothing();
     void copyPutsResultLinesWithWindowsBreaks();
     void viewerShowsOrdinalOrderAndSurvivesErrors();
 
@@ -404,6 +406,43 @@ void MainWindowTest::enterInPrefixFieldRunsItsCommand()
     QTest::keyClick(m_form->Edit2, Qt::Key_Enter);
     QVERIFY(!m_form->CheckListBox2->isChecked(1));
     QCOMPARE(m_form->Label4->text(), QStringLiteral("(0/2)"));
+}
+
+void MainWindowTest::altLetterTypesNothing_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<Qt::Key>("key");
+
+    // No button of the main window has a mnemonic.
+    for (const char *field : { "Edit1", "Edit2", "Memo1" }) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, Alt+S").arg(QLatin1String(field)))) << field << Qt::Key_S;
+        QTest::newRow(qPrintable(QStringLiteral("%1, Alt+A").arg(QLatin1String(field)))) << field << Qt::Key_A;
+    }
+}
+
+void MainWindowTest::altLetterTypesNothing()
+{
+    QFETCH(QString, field);
+    QFETCH(Qt::Key, key);
+    m_form = std::make_unique<TForm1>();
+    m_form->Edit1->setText(QStringLiteral("p18"));
+    m_form->Edit1->selectAll();
+    m_form->Edit2->setText(QStringLiteral("pic"));
+    m_form->Edit2->selectAll();
+    m_form->Memo1->setPlainText(QStringLiteral("P18F452\n"));
+    m_form->Memo1->selectAll();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QWidget *target = field == QLatin1String("Edit1") ? static_cast<QWidget *>(m_form->Edit1)
+                    : field == QLatin1String("Edit2") ? static_cast<QWidget *>(m_form->Edit2)
+                                                      : static_cast<QWidget *>(m_form->Memo1);
+    target->setFocus();
+
+    QTest::keyClick(target, key, Qt::AltModifier);
+
+    QCOMPARE(m_form->Edit1->text(), QStringLiteral("p18"));
+    QCOMPARE(m_form->Edit2->text(), QStringLiteral("pic"));
+    QCOMPARE(m_form->Memo1->toPlainText(), QStringLiteral("P18F452\n"));
 }
 
 void MainWindowTest::copyPutsResultLinesWithWindowsBreaks()

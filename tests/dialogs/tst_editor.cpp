@@ -268,6 +268,53 @@ private slots:
         QVERIFY(!m_form->Memo1->toPlainText().contains(QChar(19)));
     }
 
+    // Alt+letter clicks a visible, enabled button with that mnemonic; otherwise it does nothing.
+    void altLetterWithoutItsButtonTypesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("findNextDisabled"); // a search for "zz" that found nothing
+        QTest::addColumn<bool>("selectAll");
+        QTest::addColumn<Qt::Key>("key");
+
+        QTest::newRow("Alt+S, text unchanged (Save hidden)") << QByteArray("a=1\r\n") << false << false << Qt::Key_S;
+        QTest::newRow("Alt+N, Find Next disabled") << QByteArray("a=1\r\n") << true << false << Qt::Key_N;
+        QTest::newRow("Alt+P, empty text (Print hidden)") << QByteArray() << false << false << Qt::Key_P;
+        QTest::newRow("Alt+Q, text selected") << QByteArray("a=1\r\n") << false << true << Qt::Key_Q;
+        QTest::newRow("Alt+S, text selected") << QByteArray("a=1\r\n") << false << true << Qt::Key_S;
+    }
+
+    void altLetterWithoutItsButtonTypesNothing()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, findNextDisabled);
+        QFETCH(bool, selectAll);
+        QFETCH(Qt::Key, key);
+        m_prefix->writeFile(setupPath, file);
+        QString textBefore, textAfter;
+        bool modifiedAfter = true;
+        const int result = editWith(*m_form, setupPath, false, [&] {
+            if (findNextDisabled) {
+                answerNextSearch(QStringLiteral("zz"));
+                m_form->FindButtonClick();
+                m_form->FindNextButtonClick();
+            }
+            if (selectAll)
+                m_form->Memo1->selectAll();
+            textBefore = m_form->Memo1->toPlainText();
+            QTest::keyClick(m_form->Memo1, key, Qt::AltModifier);
+            // A mnemonic would click its button a moment after the key.
+            QTest::qWait(100);
+            textAfter = m_form->Memo1->toPlainText();
+            modifiedAfter = m_form->Memo1->document()->isModified();
+            QTest::mouseClick(m_form->SluitenButton, Qt::LeftButton);
+        });
+        QCOMPARE(textAfter, textBefore);
+        QVERIFY(!modifiedAfter);
+        QCOMPARE(result, 2);
+        QCOMPARE(m_prefix->readFile(setupPath), file);
+        QVERIFY(takeQuestionsAsked().isEmpty());
+    }
+
     void ctrlCCopiesAndKeepsTheWindowOpen()
     {
         m_prefix->writeFile(setupPath, "copy me\r\n");

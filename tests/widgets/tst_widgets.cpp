@@ -1,7 +1,11 @@
 #include "platform/Errors.h"
 #include "platform/widgets/CheckListBox.h"
 #include "platform/widgets/RadioGroup.h"
+#include "platform/widgets/TextFieldKeys.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -12,6 +16,69 @@ class WidgetsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void altCharacterIsAMnemonicNeverText_data()
+    {
+        QTest::addColumn<bool>("multiLine");
+        QTest::addColumn<QString>("button"); // state of the "&Save" button: shown, hidden, disabled
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<QString>("textAfter"); // the field held "abc", all of it selected
+        QTest::addColumn<int>("clicks");
+
+        const Qt::KeyboardModifiers alt = Qt::AltModifier;
+        for (const bool multiLine : { false, true }) {
+            const char *kind = multiLine ? "multi-line" : "single-line";
+            const auto row = [kind](const char *name) -> QTestData & {
+                return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(kind, name)));
+            };
+            row("Alt+S, button shown") << multiLine << "shown" << alt << Qt::Key_S << "abc" << 1;
+            row("Alt+S, button hidden") << multiLine << "hidden" << alt << Qt::Key_S << "abc" << 0;
+            row("Alt+S, button disabled") << multiLine << "disabled" << alt << Qt::Key_S << "abc" << 0;
+            row("Alt+Q, no such button") << multiLine << "shown" << alt << Qt::Key_Q << "abc" << 0;
+            row("Alt+Shift+Q") << multiLine << "shown" << (alt | Qt::ShiftModifier) << Qt::Key_Q << "abc" << 0;
+            row("Alt+1") << multiLine << "shown" << alt << Qt::Key_1 << "abc" << 0;
+            row("plain letter is typed") << multiLine << "shown" << Qt::KeyboardModifiers() << Qt::Key_S << "s" << 0;
+        }
+    }
+
+    void altCharacterIsAMnemonicNeverText()
+    {
+        QFETCH(bool, multiLine);
+        QFETCH(QString, button);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(Qt::Key, key);
+        QFETCH(QString, textAfter);
+        QFETCH(int, clicks);
+
+        QWidget window;
+        window.resize(300, 120);
+        QLineEdit line(&window);
+        QPlainTextEdit memo(&window);
+        memo.move(0, 30);
+        QPushButton save(QStringLiteral("&Save"), &window);
+        save.move(0, 90);
+        save.setVisible(button != QLatin1String("hidden"));
+        save.setEnabled(button != QLatin1String("disabled"));
+        QSignalSpy clicked(&save, &QPushButton::clicked);
+        QWidget &field = multiLine ? static_cast<QWidget &>(memo) : static_cast<QWidget &>(line);
+        platform::useTextFieldKeys(field);
+        line.setText(QStringLiteral("abc"));
+        line.selectAll();
+        memo.setPlainText(QStringLiteral("abc"));
+        memo.selectAll();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field.setFocus();
+
+        QTest::keyClick(&field, key, modifiers);
+
+        // A mnemonic clicks its button a moment after the key.
+        QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), clicks, 500);
+        QTest::qWait(clicks == 0 ? 200 : 0);
+        QCOMPARE(clicked.count(), clicks);
+        QCOMPARE(multiLine ? memo.toPlainText() : line.text(), textAfter);
+    }
+
     void checkListBoxReportsOnlyUserTicks()
     {
         platform::CheckListBox list;
