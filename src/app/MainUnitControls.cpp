@@ -72,6 +72,7 @@ void TForm1::createControls()
     Memo1 = new QPlainTextEdit(client);
     Memo1->setGeometry(575, 35, 226, 422);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setTabChangesFocus(true);
 
     Button2 = button(client, QStringLiteral("Process"), { 490, 318, 66, 25 });
 

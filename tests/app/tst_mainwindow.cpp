@@ -9,6 +9,7 @@
 #include "platform/widgets/RadioGroup.h"
 #include "settings/Settings.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -50,6 +51,8 @@ private slots:
     void enterInPrefixFieldRunsItsCommand();
     void altLetterTypesNothing_data();
     void altLetterTypesNothing();
+    void tabLeavesTheResultField_data();
+    void tabLeavesTheResultField();
     void copyPutsResultLinesWithWindowsBreaks();
     void viewerShowsOrdinalOrderAndSurvivesErrors();
 
@@ -443,6 +446,32 @@ void MainWindowTest::altLetterTypesNothing()
     QCOMPARE(m_form->Edit1->text(), QStringLiteral("p18"));
     QCOMPARE(m_form->Edit2->text(), QStringLiteral("pic"));
     QCOMPARE(m_form->Memo1->toPlainText(), QStringLiteral("P18F452\n"));
+}
+
+void MainWindowTest::tabLeavesTheResultField_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("focusAfter");
+
+    // The result field is fourth in the tab order, between "Process" and the MCU list's "Select all".
+    QTest::newRow("Tab") << Qt::KeyboardModifiers() << "Button3";
+    QTest::newRow("Shift+Tab") << Qt::KeyboardModifiers(Qt::ShiftModifier) << "Button2";
+}
+
+void MainWindowTest::tabLeavesTheResultField()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, focusAfter);
+    m_form = std::make_unique<TForm1>();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    m_form->Memo1->setPlainText(QStringLiteral("P18F452\n"));
+    m_form->Memo1->setFocus();
+
+    QTest::keyClick(m_form->Memo1, Qt::Key_Tab, modifiers);
+
+    QCOMPARE(m_form->Memo1->toPlainText(), QStringLiteral("P18F452\n"));
+    QCOMPARE(QApplication::focusWidget(), focusAfter == QLatin1String("Button3") ? m_form->Button3 : m_form->Button2);
 }
 
 void MainWindowTest::copyPutsResultLinesWithWindowsBreaks()
