@@ -1,5 +1,7 @@
 #include "DialogLook.h"
 
+#include "platform/widgets/WindowPlacement.h"
+
 #include <QScreen>
 #include <QWidget>
 
@@ -18,9 +20,7 @@ void centreOnScreen(QWidget &window)
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    const QSize frame = window.frameGeometry().size();
-    window.move(area.x() + (area.width() - frame.width()) / 2,
-                area.y() + (area.height() - frame.height()) / 2);
+    platform::placeCentred(window, area.center(), area.topLeft());
 }
 
 } // namespace dialogs

@@ -1,6 +1,7 @@
 #include "MCULibs.h"
 
 #include "platform/widgets/TextFieldKeys.h"
+#include "platform/widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -35,12 +36,9 @@ void TForm2::showEvent(QShowEvent *event)
     // Centred on the main window the first time; afterwards the window stays where the user left it.
     if (!m_placed) {
         m_placed = true;
-        if (QWidget *mainWindow = QApplication::activeWindow()) {
-            QRect frame = rect();
-            frame.moveCenter(mainWindow->frameGeometry().center());
-            const QPoint desktopTopLeft = mainWindow->screen()->virtualGeometry().topLeft();
-            move(std::max(frame.left(), desktopTopLeft.x()), std::max(frame.top(), desktopTopLeft.y()));
-        }
+        if (QWidget *mainWindow = QApplication::activeWindow())
+            platform::placeCentred(*this, mainWindow->frameGeometry().center(),
+                                   mainWindow->screen()->virtualGeometry().topLeft());
     }
     QWidget::showEvent(event);
 }

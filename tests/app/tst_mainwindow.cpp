@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -55,6 +56,8 @@ private slots:
     void tabLeavesTheResultField();
     void copyPutsResultLinesWithWindowsBreaks();
     void viewerShowsOrdinalOrderAndSurvivesErrors();
+    void viewerFrameIsCentredOnTheMainWindowAndKeptOnTheDesktop_data();
+    void viewerFrameIsCentredOnTheMainWindowAndKeptOnTheDesktop();
 
 private:
     void startProgram();
@@ -517,6 +520,35 @@ void MainWindowTest::viewerShowsOrdinalOrderAndSurvivesErrors()
     QCOMPARE(m_form->CheckListBox2->currentRow(), 1);
     QCOMPARE(Form2->windowTitle(), QStringLiteral("Libraries of A"));
     QCOMPARE(Form2->Memo1->toPlainText(), QStringLiteral("CAN\nCAN\nC_Type\nadc"));
+}
+
+void MainWindowTest::viewerFrameIsCentredOnTheMainWindowAndKeptOnTheDesktop_data()
+{
+    QTest::addColumn<QPoint>("mainWindowAt");
+
+    QTest::newRow("on the screen") << QPoint(100, 150);
+    QTest::newRow("dragged partly above the screen") << QPoint(100, -400);
+    QTest::newRow("dragged partly left of the screen") << QPoint(-700, 150);
+}
+
+void MainWindowTest::viewerFrameIsCentredOnTheMainWindowAndKeptOnTheDesktop()
+{
+    QFETCH(QPoint, mainWindowAt);
+    m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
+                        definitionFile({ "CAN" }));
+    startProgram();
+    m_form->move(mainWindowAt);
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+
+    rightClickMcu(0);
+
+    QVERIFY(Form2->isVisible());
+    const QRect frame = Form2->frameGeometry();
+    QVERIFY(frame.height() > Form2->height()); // the frame counts, not only the client area
+    const QPoint mainCentre = m_form->frameGeometry().center();
+    const QPoint desktop = m_form->screen()->virtualGeometry().topLeft();
+    QCOMPARE(frame.left(), std::max(desktop.x(), mainCentre.x() - (frame.width() - 1) / 2));
+    QCOMPARE(frame.top(), std::max(desktop.y(), mainCentre.y() - (frame.height() - 1) / 2));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <memory>
@@ -346,6 +347,19 @@ private slots:
         });
         QVERIFY(openAfterEscape);
         QCOMPARE(result, 2);
+    }
+
+    void frameIsCentredOnTheScreen()
+    {
+        m_prefix->writeFile(setupPath, "a\r\n");
+        QRect frame, area;
+        editWith(*m_form, setupPath, false, [&] {
+            frame = m_form->frameGeometry();
+            area = m_form->screen()->availableGeometry();
+            QTest::mouseClick(m_form->SluitenButton, Qt::LeftButton);
+        });
+        QVERIFY(frame.height() > m_form->height()); // the frame counts, not only the client area
+        QCOMPARE(frame.center(), area.center());
     }
 
     void buttonsKeepTheirDistanceFromTheRightEdge()

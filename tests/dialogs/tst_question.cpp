@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -167,6 +168,18 @@ private slots:
         QVERIFY(rim.alpha() > 0 && rim.lightness() < 64);
         const QColor disc = icon.pixelColor(6, 16);             // inside the disc, left of the mark
         QVERIFY(disc.green() > 128 && disc.red() < 64 && disc.blue() < 64);
+    }
+
+    void frameIsCentredOnTheScreen()
+    {
+        QRect frame, area;
+        askWith(QStringLiteral("File changed. Save?"), [&] {
+            frame = YNCForm->frameGeometry();
+            area = YNCForm->screen()->availableGeometry();
+            give(Answer::ClickCancel);
+        });
+        QVERIFY(frame.height() > YNCForm->height()); // the frame counts, not only the client area
+        QCOMPARE(frame.center(), area.center());
     }
 
     void longQuestionRunsPastTheEdge()

@@ -2,6 +2,7 @@
 #include "platform/widgets/CheckListBox.h"
 #include "platform/widgets/RadioGroup.h"
 #include "platform/widgets/TextFieldKeys.h"
+#include "platform/widgets/WindowPlacement.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -9,6 +10,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 // The toolkit pieces report only what the user does, so that commands setting many ticks or
 // selecting on the user's behalf decide themselves when the counters and handlers run.
@@ -16,6 +18,57 @@ class WidgetsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The frame, title bar included, is what is centred and kept on the desktop.
+    void windowIsPlacedByItsFrame_data()
+    {
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<QPoint>("centre");
+        QTest::addColumn<QPoint>("topLeftLimit");
+        QTest::addColumn<QRect>("expected"); // the client area
+
+        const QSize viewer(296, 463);
+        const QMargins titled(8, 30, 8, 8); // frame 312 x 501
+        QTest::newRow("centred") << viewer << titled << QPoint(640, 512) << QPoint(0, 0) << QRect(493, 292, 296, 463);
+        QTest::newRow("centre above the desktop") << viewer << titled << QPoint(640, 100) << QPoint(0, 0)
+                                                  << QRect(493, 30, 296, 463);
+        QTest::newRow("centre left of the desktop") << viewer << titled << QPoint(50, 512) << QPoint(0, 0)
+                                                    << QRect(8, 292, 296, 463);
+        QTest::newRow("desktop reaching left of 0") << viewer << titled << QPoint(-1000, 300) << QPoint(-1280, 0)
+                                                    << QRect(-1147, 80, 296, 463);
+        QTest::newRow("desktop starting right of 0") << viewer << titled << QPoint(100, 300) << QPoint(50, 20)
+                                                     << QRect(58, 80, 296, 463);
+        QTest::newRow("no frame") << viewer << QMargins() << QPoint(640, 512) << QPoint(0, 0) << QRect(493, 281, 296, 463);
+        QTest::newRow("larger than the area") << QSize(1000, 700) << titled << QPoint(400, 300) << QPoint(0, 0)
+                                              << QRect(8, 30, 1000, 700);
+    }
+
+    void windowIsPlacedByItsFrame()
+    {
+        QFETCH(QSize, client);
+        QFETCH(QMargins, frame);
+        QFETCH(QPoint, centre);
+        QFETCH(QPoint, topLeftLimit);
+        QFETCH(QRect, expected);
+
+        QCOMPARE(platform::centredClientGeometry(client, frame, centre, topLeftLimit), expected);
+    }
+
+    void frameOfAWindowNotYetShownIsTakenFromAShownOne()
+    {
+        QWidget shown;
+        shown.resize(200, 100);
+        shown.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown));
+        const QMargins framed = shown.windowHandle()->frameMargins();
+        QVERIFY(!framed.isNull()); // Qt's offscreen windows have a thin frame
+        QWidget notYetShown;
+        notYetShown.resize(100, 50);
+
+        QCOMPARE(platform::frameMargins(shown), framed);
+        QCOMPARE(platform::frameMargins(notYetShown), framed);
+    }
+
     void altCharacterIsAMnemonicNeverText_data()
     {
         QTest::addColumn<bool>("multiLine");

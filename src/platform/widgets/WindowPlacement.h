@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace platform {
+
+// The client area of a window whose frame (the margins around clientSize) is centred on centre and
+// then moved right and down as far as needed not to lie above or left of topLeftLimit.
+QRect centredClientGeometry(const QSize &clientSize, const QMargins &frame, const QPoint &centre,
+                            const QPoint &topLeftLimit);
+
+// A window's frame margins: its own once the window system has framed it; before its first showing
+// it has none yet, and the widest frame of the other visible windows stands in for it.
+QMargins frameMargins(const QWidget &window);
+
+// Places a window by its frame, as centredClientGeometry says; for a window about to be shown.
+void placeCentred(QWidget &window, const QPoint &centre, const QPoint &topLeftLimit);
+
+} // namespace platform
