@@ -13,6 +13,7 @@
 #include "platform/widgets/BusyCursor.h"
 #include "platform/widgets/CheckListBox.h"
 #include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/MemoText.h"
 #include "platform/widgets/OnError.h"
 #include "platform/widgets/RadioGroup.h"
 #include "settings/Settings.h"
@@ -45,7 +46,7 @@ void setCaption(QLabel *label, const QString &caption)
 // The result field's lines, as a string list would count them: a break after the last line adds none.
 int lineCount(const QPlainTextEdit *memo)
 {
-    return int(platform::splitLines(memo->toPlainText()).size());
+    return int(platform::splitLines(platform::memoText(*memo)).size());
 }
 
 } // namespace
@@ -305,10 +306,7 @@ void TForm1::Edit2KeyPress(QChar key)
 void TForm1::Button8Click()
 {
     Memo1->selectAll();
-    // The field holds its lines with LF; other programs expect the Windows line break.
-    QString text = Memo1->toPlainText();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    QGuiApplication::clipboard()->setText(text);
+    QGuiApplication::clipboard()->setText(platform::memoText(*Memo1));
 }
 
 void TForm1::CheckListBox1Click()

@@ -55,6 +55,8 @@ private slots:
     void tabLeavesTheResultField_data();
     void tabLeavesTheResultField();
     void copyPutsResultLinesWithWindowsBreaks();
+    void counterAndCopyTakeTheTextAsTheFieldHoldsIt_data();
+    void counterAndCopyTakeTheTextAsTheFieldHoldsIt();
     void viewerShowsOrdinalOrderAndSurvivesErrors();
     void viewerFrameIsCentredOnTheMainWindowAndKeptOnTheDesktop_data();
     void viewerFrameIsCentredOnTheMainWindowAndKeptOnTheDesktop();
@@ -490,6 +492,44 @@ void MainWindowTest::copyPutsResultLinesWithWindowsBreaks()
 
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("P18F452\r\nP18F4550\r\n"));
     QCOMPARE(m_form->Memo1->textCursor().selectedText().size(), m_form->Memo1->toPlainText().size());
+}
+
+void MainWindowTest::counterAndCopyTakeTheTextAsTheFieldHoldsIt_data()
+{
+    QTest::addColumn<QStringList>("mcus");  // each has a definition file; all are ticked
+    QTest::addColumn<QString>("typed");     // then typed at the end of the result field
+    QTest::addColumn<QString>("counter");
+    QTest::addColumn<QString>("clipboard");
+
+    QTest::newRow("line separator in a name") << QStringList{ QStringLiteral("P18\u2028F452"), "P16F877" } << ""
+                                              << "(2/2)" << QStringLiteral("P16F877\r\nP18\u2028F452\r\n");
+    QTest::newRow("no-break space in a name") << QStringList{ QStringLiteral("P18F\u00A0452") } << ""
+                                              << "(1/1)" << QStringLiteral("P18F\u00A0452\r\n");
+    QTest::newRow("typed no-break space") << QStringList{ "P18F452" } << QStringLiteral("x\u00A0y") << "(1/1)"
+                                          << QStringLiteral("P18F452\r\nx\u00A0y");
+}
+
+void MainWindowTest::counterAndCopyTakeTheTextAsTheFieldHoldsIt()
+{
+    QFETCH(QStringList, mcus);
+    QFETCH(QString, typed);
+    QFETCH(QString, counter);
+    QFETCH(QString, clipboard);
+    const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
+    for (const QString &mcu : mcus)
+        m_prefix->writeFile(defs + QLatin1Char('\\') + mcu + QStringLiteral(".mlk"), definitionFile({ "ADC" }));
+    startProgram();
+    QCOMPARE(m_form->CheckListBox2->count(), mcus.size());
+    m_form->Button3Click();
+    QTest::mouseClick(m_form->Button2, Qt::LeftButton);
+    QCOMPARE(m_form->Label5->text(), counter);
+    m_form->Memo1->moveCursor(QTextCursor::End);
+    QTest::keyClicks(m_form->Memo1, typed);
+
+    QTest::mouseClick(m_form->Button8, Qt::LeftButton);
+
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    QVERIFY(m_errors.isEmpty());
 }
 
 void MainWindowTest::viewerShowsOrdinalOrderAndSurvivesErrors()

@@ -1,5 +1,6 @@
 #include "platform/Errors.h"
 #include "platform/widgets/CheckListBox.h"
+#include "platform/widgets/MemoText.h"
 #include "platform/widgets/RadioGroup.h"
 #include "platform/widgets/TextFieldKeys.h"
 #include "platform/widgets/WindowPlacement.h"
@@ -18,6 +19,40 @@ class WidgetsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The field's text as a Windows edit control holds it: CR LF between lines, the rest as it stands.
+    void memoTextKeepsEveryCharacter_data()
+    {
+        QTest::addColumn<QString>("put");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("lines") << "A\nB\n" << "A\r\nB\r\n";
+        QTest::newRow("CR LF and CR") << "A\r\nB\rC" << "A\r\nB\r\nC";
+        QTest::newRow("no-break space") << QStringLiteral("P18F\u00A0452") << QStringLiteral("P18F\u00A0452");
+        QTest::newRow("line separator") << QStringLiteral("A\u2028B\n") << QStringLiteral("A\u2028B\r\n");
+        QTest::newRow("tab") << "A\tB" << "A\tB";
+    }
+
+    void memoTextKeepsEveryCharacter()
+    {
+        QFETCH(QString, put);
+        QFETCH(QString, expected);
+        QPlainTextEdit memo;
+        memo.setPlainText(put);
+        QCOMPARE(platform::memoText(memo), expected);
+    }
+
+    void shiftEnterBreaksTheLine()
+    {
+        QPlainTextEdit memo;
+        platform::useTextFieldKeys(memo);
+        QTest::keyClick(&memo, Qt::Key_A);
+        QTest::keyClick(&memo, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClick(&memo, Qt::Key_B);
+        QTest::keyClick(&memo, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+        QCOMPARE(platform::memoText(memo), QStringLiteral("a\r\nb\r\n"));
+    }
+
     // The frame, title bar included, is what is centred and kept on the desktop.
     void windowIsPlacedByItsFrame_data()
     {
