@@ -1,66 +1,124 @@
 #include "Collation.h"
 
-#include <QCollator>
 #include <QLocale>
 #include <QVarLengthArray>
 
+#include <unicode/ucol.h>
+
+#include <memory>
 #include <utility>
 
 namespace platform {
 
 namespace {
 
-const QCollator &collator()
+// Windows orders the ASCII punctuation and symbols thus, all before the digits; "'" and "-" are left
+// out because they take no part in the first comparison (word sort).
+const char16_t PunctuationOrder[] =
+        u"&[before 1]0 < ' ' < '!' < '\"' < '#' < '$' < '%' < '&' < '(' < ')' < '*' < ',' < '.' < '/'"
+        u" < ':' < ';' < '?' < '@' < '[' < '\\' < ']' < '^' < '_' < '`' < '{' < '|' < '}' < '~'"
+        u" < '+' < '<' < '=' < '>'";
+
+struct CollatorDeleter {
+    void operator()(UCollator *collator) const { ucol_close(collator); }
+};
+using CollatorPointer = std::unique_ptr<UCollator, CollatorDeleter>;
+
+QByteArray localeName()
 {
-    thread_local const QCollator instance = [] {
-        QLocale locale;
-        // A C or POSIX environment has no collation of its own; Windows would use English.
-        if (locale.language() == QLocale::C)
-            locale = QLocale(QLocale::English, QLocale::UnitedStates);
-        QCollator made(locale);
-        made.setCaseSensitivity(Qt::CaseInsensitive);
-        return made;
-    }();
-    return instance;
+    QLocale locale;
+    // A C or POSIX environment has no collation of its own; Windows would use English.
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    return locale.name().toLatin1();
 }
 
-bool isWordSortIgnored(QChar c)
+// The user's locale with the punctuation in Windows' order, letter case ignored.
+CollatorPointer makeCollator()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const CollatorPointer base(ucol_open(localeName().constData(), &status));
+    std::u16string rules;
+    if (U_SUCCESS(status)) {
+        int32_t length = 0;
+        const UChar *tailoring = ucol_getRules(base.get(), &length);
+        rules.assign(tailoring, tailoring + length);
+    }
+    rules += PunctuationOrder;
+    status = U_ZERO_ERROR;
+    CollatorPointer made(ucol_openRules(rules.data(), int32_t(rules.size()), UCOL_DEFAULT,
+                                        UCOL_SECONDARY, nullptr, &status));
+    if (U_FAILURE(status)) {
+        // A locale whose own rules do not combine with ours still gets the punctuation order.
+        status = U_ZERO_ERROR;
+        made.reset(ucol_openRules(PunctuationOrder, -1, UCOL_DEFAULT, UCOL_SECONDARY, nullptr, &status));
+    }
+    return made;
+}
+
+// Shared by all threads: ICU's comparison does not change the collator.
+const UCollator *collator()
+{
+    static const CollatorPointer instance = makeCollator();
+    return instance.get();
+}
+
+bool isWordSortIgnored(char16_t c)
 {
     return c == u'-' || c == u'\'';
 }
 
-using Buffer = QVarLengthArray<QChar, 128>;
+using Buffer = QVarLengthArray<char16_t, 128>;
 
-// The text without "-" and "'"; the text itself (no copy) when it holds neither.
-QStringView withoutIgnored(const QString &text, Buffer &buffer)
+// The text without "-" and "'".
+void appendComparable(QStringView text, Buffer &out)
 {
-    qsizetype first = 0;
-    while (first < text.size() && !isWordSortIgnored(text.at(first)))
-        ++first;
-    if (first == text.size())
-        return text;
-    buffer.reserve(text.size());
-    buffer.append(text.constData(), first);
-    for (qsizetype i = first + 1; i < text.size(); ++i) {
-        if (!isWordSortIgnored(text.at(i)))
-            buffer.append(text.at(i));
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (!isWordSortIgnored(c.unicode()))
+            out.append(c.unicode());
     }
-    return QStringView(buffer.constData(), buffer.size());
+}
+
+// Where the rest is equal, the "-" and "'" decide as they stand at the end of Windows' sort key: each as
+// its position, then which it is ("'" before "-"), in turn; a text that runs out of them first comes
+// first, so the plain name precedes "co-op" and "can't".
+int compareIgnored(QStringView a, QStringView b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (true) {
+        while (i < a.size() && !isWordSortIgnored(a[i].unicode()))
+            ++i;
+        while (j < b.size() && !isWordSortIgnored(b[j].unicode()))
+            ++j;
+        const bool moreA = i < a.size();
+        const bool moreB = j < b.size();
+        if (!moreA || !moreB)
+            return int(moreA) - int(moreB);
+        if (i != j)
+            return i < j ? -1 : 1;
+        if (a[i] != b[j])
+            return a[i] == u'\'' ? -1 : 1;
+        ++i;
+        ++j;
+    }
 }
 
 } // namespace
 
 int compareText(const QString &a, const QString &b)
 {
-    Buffer bufferA;
-    Buffer bufferB;
-    const QStringView strippedA = withoutIgnored(a, bufferA);
-    const QStringView strippedB = withoutIgnored(b, bufferB);
-    const int result = collator().compare(strippedA, strippedB);
-    const bool nothingIgnored = strippedA.size() == a.size() && strippedB.size() == b.size();
-    if (result != 0 || nothingIgnored)
+    Buffer comparableA;
+    Buffer comparableB;
+    appendComparable(a, comparableA);
+    appendComparable(b, comparableB);
+    const UCollationResult result =
+            ucol_strcoll(collator(), comparableA.constData(), int32_t(comparableA.size()),
+                         comparableB.constData(), int32_t(comparableB.size()));
+    if (result != UCOL_EQUAL)
         return result;
-    return collator().compare(a, b);
+    return compareIgnored(a, b);
 }
 
 namespace {

@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // The string list's comparison: the user's locale, letter case ignored, like Windows' CompareStringW
-// with NORM_IGNORECASE (word sort: "-" and "'" are ignored at first, then break ties).
+// with NORM_IGNORECASE (word sort: "-" and "'" are ignored at first, then break ties with the plain text
+// first; the other ASCII punctuation and symbols in Windows' order, before the digits and letters).
 namespace platform {
 
 // Negative, zero or positive.

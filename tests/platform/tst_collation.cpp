@@ -1,5 +1,7 @@
 #include "platform/Collation.h"
 
+#include "ConformanceTable.h"
+
 #include <QTest>
 
 using namespace platform;
@@ -11,6 +13,9 @@ private slots:
     void compare_data();
     void compare();
     void compareIsAntisymmetric();
+    void compareAsWindows_data();
+    void compareAsWindows();
+    void sortPutsThePlainNameFirst();
     void sortOrdersByLocale();
     void sortHandlesSmallAndDuplicateLists();
     void sortManyItems();
@@ -30,7 +35,16 @@ void TestCollation::compare_data()
     QTest::newRow("apostrophe ignored at first") << "it's" << "itr" << 1;
     QTest::newRow("case ignored") << "Uart1" << "UART1" << 0;
     QTest::newRow("case ignored with hyphen") << "pwm-mc" << "PWM-MC" << 0;
-    QTest::newRow("hyphen breaks a tie") << "co-op" << "coop" << -1;
+    QTest::newRow("hyphen breaks a tie") << "co-op" << "coop" << 1;
+    QTest::newRow("apostrophe breaks a tie") << "can't" << "cant" << 1;
+    QTest::newRow("apostrophe before hyphen in a tie") << "co'op" << "co-op" << -1;
+    QTest::newRow("punctuation before digits") << "PWM~" << "PWM0" << -1;
+    QTest::newRow("underscore before backquote") << "a_" << "a`" << -1;
+    QTest::newRow("tilde before plus") << "a~" << "a+" << -1;
+    QTest::newRow("plus before less") << "a+" << "a<" << -1;
+    QTest::newRow("blank before exclamation") << "a b" << "a!b" << -1;
+    QTest::newRow("at before bracket") << "a@" << "a[" << -1;
+    QTest::newRow("greater before digit") << "a>" << "a0" << -1;
     QTest::newRow("letters alphabetical") << "ADC" << "Button" << -1;
     QTest::newRow("case does not order") << "adc" << "BUTTON" << -1;
     QTest::newRow("prefix first") << "UART" << "UART1" << -1;
@@ -60,6 +74,37 @@ void TestCollation::compareIsAntisymmetric()
             QVERIFY2((ab > 0) == (ba < 0) && (ab == 0) == (ba == 0), qPrintable(a + " / " + b));
         }
     }
+}
+
+// Reference answers of Windows' comparison: every pair of printable ASCII characters.
+void TestCollation::compareAsWindows_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("sign");
+
+    for (const QString &table : {QStringLiteral("compare-chars.tsv")}) {
+        for (const ConformanceRow &row : readConformanceTable(table, 3)) {
+            QTest::addRow("%s:%d", qPrintable(table), row.line)
+                    << row.cells.at(0) << row.cells.at(1) << row.cells.at(2).toInt();
+        }
+    }
+}
+
+void TestCollation::compareAsWindows()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, sign);
+    const int result = compareText(a, b);
+    QVERIFY2((result > 0) - (result < 0) == sign, qPrintable(a + " / " + b + " gives " + QString::number(result)));
+}
+
+void TestCollation::sortPutsThePlainNameFirst()
+{
+    QStringList list{"co-op", "can't", "bill's", "coop", "cant", "billet", "con", "cannot", "bills"};
+    sortTexts(list);
+    QCOMPARE(list, (QStringList{"billet", "bills", "bill's", "cannot", "cant", "can't", "con", "coop", "co-op"}));
 }
 
 void TestCollation::sortOrdersByLocale()
