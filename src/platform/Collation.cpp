@@ -33,7 +33,9 @@ QByteArray localeName()
     return locale.name().toLatin1();
 }
 
-// The user's locale with the punctuation in Windows' order, letter case ignored.
+// The user's locale with the punctuation in Windows' order, every level counted up to the fourth (where
+// Japanese tells katakana from hiragana): the texts it compares are case-folded already, so accents,
+// width, kana type and the like count while letter case does not.
 CollatorPointer makeCollator()
 {
     UErrorCode status = U_ZERO_ERROR;
@@ -47,11 +49,11 @@ CollatorPointer makeCollator()
     rules += PunctuationOrder;
     status = U_ZERO_ERROR;
     CollatorPointer made(ucol_openRules(rules.data(), int32_t(rules.size()), UCOL_DEFAULT,
-                                        UCOL_SECONDARY, nullptr, &status));
+                                        UCOL_QUATERNARY, nullptr, &status));
     if (U_FAILURE(status)) {
         // A locale whose own rules do not combine with ours still gets the punctuation order.
         status = U_ZERO_ERROR;
-        made.reset(ucol_openRules(PunctuationOrder, -1, UCOL_DEFAULT, UCOL_SECONDARY, nullptr, &status));
+        made.reset(ucol_openRules(PunctuationOrder, -1, UCOL_DEFAULT, UCOL_QUATERNARY, nullptr, &status));
     }
     return made;
 }
@@ -70,13 +72,27 @@ bool isWordSortIgnored(char16_t c)
 
 using Buffer = QVarLengthArray<char16_t, 128>;
 
-// The text without "-" and "'".
+// The text case-folded, without "-" and "'".
 void appendComparable(QStringView text, Buffer &out)
 {
     out.reserve(text.size());
-    for (const QChar c : text) {
-        if (!isWordSortIgnored(c.unicode()))
-            out.append(c.unicode());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            if (!isWordSortIgnored(c))
+                out.append(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+            continue;
+        }
+        char32_t code = c;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, text[++i].unicode());
+        const char32_t folded = QChar::toCaseFolded(code);
+        if (QChar::requiresSurrogates(folded)) {
+            out.append(QChar::highSurrogate(folded));
+            out.append(QChar::lowSurrogate(folded));
+        } else {
+            out.append(char16_t(folded));
+        }
     }
 }
 

@@ -13,6 +13,8 @@ private slots:
     void compare_data();
     void compare();
     void compareIsAntisymmetric();
+    void onlyCaseIgnored_data();
+    void onlyCaseIgnored();
     void compareAsWindows_data();
     void compareAsWindows();
     void sortPutsThePlainNameFirst();
@@ -76,14 +78,40 @@ void TestCollation::compareIsAntisymmetric()
     }
 }
 
-// Reference answers of Windows' comparison: every pair of printable ASCII characters.
+void TestCollation::onlyCaseIgnored_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("equal");
+
+    QTest::newRow("umlaut in either case") << QString::fromUtf8("Ü") << QString::fromUtf8("ü") << true;
+    QTest::newRow("full width in either case") << QString::fromUtf8("ＣＡＮ") << QString::fromUtf8("ｃａｎ") << true;
+    QTest::newRow("full width against ASCII") << QString::fromUtf8("ＣＡＮ") << "CAN" << false;
+    QTest::newRow("full width against lower ASCII") << QString::fromUtf8("ＣＡＮ") << "can" << false;
+    QTest::newRow("katakana against hiragana") << QString::fromUtf8("カ") << QString::fromUtf8("か") << false;
+    QTest::newRow("superscript against digit") << QString::fromUtf8("²") << "2" << false;
+    QTest::newRow("accent against none") << QString::fromUtf8("É") << "e" << false;
+}
+
+void TestCollation::onlyCaseIgnored()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, equal);
+    QCOMPARE(compareText(a, b) == 0, equal);
+    QCOMPARE(compareText(b, a) == 0, equal);
+    QCOMPARE(indexOfText(QStringList{"x", a}, b), equal ? 1 : -1);
+}
+
+// Reference answers of Windows' comparison: every pair of printable ASCII characters and pairs of
+// library-like names.
 void TestCollation::compareAsWindows_data()
 {
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<int>("sign");
 
-    for (const QString &table : {QStringLiteral("compare-chars.tsv")}) {
+    for (const QString &table : {QStringLiteral("compare-chars.tsv"), QStringLiteral("compare-names.tsv")}) {
         for (const ConformanceRow &row : readConformanceTable(table, 3)) {
             QTest::addRow("%s:%d", qPrintable(table), row.line)
                     << row.cells.at(0) << row.cells.at(1) << row.cells.at(2).toInt();
