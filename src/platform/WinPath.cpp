@@ -111,10 +111,15 @@ bool driveMapUnmoved()
             && g_currentHomeVariable == environmentVariable("HOME");
 }
 
+bool isTrimmedAtEnd(QChar c)
+{
+    return c == QLatin1Char('.') || c == QLatin1Char(' ');
+}
+
 // A name that full-path expansion leaves as it is, after a directory.
 bool isPlainName(QStringView name)
 {
-    return name != QLatin1String(".") && name != QLatin1String("..")
+    return !name.isEmpty() && !isTrimmedAtEnd(name.back())
             && std::none_of(name.cbegin(), name.cend(),
                             [](QChar c) { return c == PathDelimiter || c == QLatin1Char('/') || c == DriveDelimiter; });
 }
@@ -133,7 +138,9 @@ QStringView nameInCurrentDirectory(const QString &full)
     return isPlainName(name) ? name : QStringView();
 }
 
-// Resolves "." and ".." and collapses repeated delimiters in a path that starts at a root.
+// Resolves "." and "..", collapses repeated delimiters and trims periods and blanks as Windows does,
+// in a path that starts at a root: a component followed by a delimiter loses one final period ("..."
+// becomes a name ".."), and a path that does not end in a delimiter loses its final periods and blanks.
 QString collapsed(const QString &path)
 {
     qsizetype rootLength = 0;
@@ -143,7 +150,9 @@ QString collapsed(const QString &path)
         rootLength = 1;
     QStringList kept;
     const QStringList parts = path.mid(rootLength).split(PathDelimiter, Qt::SkipEmptyParts);
-    for (const QString &part : parts) {
+    const bool endsWithDelimiter = path.size() > rootLength && path.endsWith(PathDelimiter);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString &part = parts.at(i);
         if (part == QLatin1String("."))
             continue;
         if (part == QLatin1String("..")) {
@@ -151,11 +160,16 @@ QString collapsed(const QString &path)
                 kept.removeLast();
             continue;
         }
-        kept.append(part);
+        const bool followedByDelimiter = i + 1 < parts.size() || endsWithDelimiter;
+        kept.append(followedByDelimiter && part.endsWith(QLatin1Char('.')) ? part.chopped(1) : part);
     }
     QString result = path.left(rootLength) + kept.join(PathDelimiter);
-    if (!kept.isEmpty() && path.endsWith(PathDelimiter))
-        result += PathDelimiter;
+    if (!kept.isEmpty() && endsWithDelimiter)
+        return result + PathDelimiter;
+    qsizetype end = result.size();
+    while (end > rootLength && isTrimmedAtEnd(result.at(end - 1)))
+        --end;
+    result.truncate(end);
     return result;
 }
 
@@ -261,7 +275,7 @@ QString expandFileName(const QString &path)
             const QString base = current.startsWith(name.at(0), Qt::CaseInsensitive)
                     ? current
                     : name.left(2) + PathDelimiter;
-            full = rest.isEmpty() ? base : withTrailingDelimiter(base) + rest;
+            full = withTrailingDelimiter(base) + rest;
         }
     } else if (name.startsWith(PathDelimiter)) {
         full = currentDirectory().left(2) + name;

@@ -28,7 +28,10 @@ QString windowsPath(const QString &hostPath);
 // Windows' full-path expansion, nothing checked on disk: "/" becomes "\", repeated "\" collapse,
 // "." components go, ".." removes the one before it but never climbs above the root, "C:\" stays
 // "C:\", a trailing "\" is kept, "\foo" takes the current drive, a relative name (also "C:foo")
-// joins the current directory.
+// joins the current directory ("C:" alone gives it with a trailing "\"). Periods and blanks are
+// trimmed: a component followed by "\" loses one final period, and a path that does not end in "\"
+// loses its final periods and blanks ("C:\Data.\Ver2." is "C:\Data\Ver2", "..." the current
+// directory with "\").
 QString expandFileName(const QString &path);
 
 // The process's current directory as a Windows path: no trailing "\" except at a drive root.

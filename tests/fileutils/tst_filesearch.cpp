@@ -129,6 +129,9 @@ void TestFileSearch::resolvePath_data()
     QTest::newRow("existing file") << "C:\\Data\\Version.txt" << false << "";
     QTest::newRow("wildcard matching only a file") << "C:\\Data\\Version.t?t" << true << "";
     QTest::newRow("missing directory") << "C:\\Missing\\Sub" << false << "";
+    QTest::newRow("final periods trimmed") << "C:\\Data.\\Verz." << false << "C:\\Data\\Verz";
+    QTest::newRow("final period and blank trimmed") << "C:\\Data\\Sub.\\Deep. ." << true << "C:\\Data\\Sub\\Deep\\";
+    QTest::newRow("periods trimmed around a wildcard") << "C:\\Data.\\V*z." << false << "C:\\Data\\Verz";
 }
 
 // C:\Data lists Sub, Verz and Version.txt (a file, listed before Verz); C:\Data\Sub\Deep exists.

@@ -1,3 +1,4 @@
+#include "ConformanceTable.h"
 #include "TestPrefix.h"
 
 #include "platform/Errors.h"
@@ -54,6 +55,8 @@ private slots:
 
     void expandFileName_data();
     void expandFileName();
+    void expandFileNameAsWindows_data();
+    void expandFileNameAsWindows();
 
     void pathParts_data();
     void pathParts();
@@ -129,13 +132,21 @@ void TestWinPath::expandFileName_data()
     QTest::newRow("relative dot") << cur << "." << "C:\\Work\\Sub";
     QTest::newRow("drive-relative on current drive") << cur << "C:foo" << "C:\\Work\\Sub\\foo";
     QTest::newRow("drive-relative lower case") << cur << "c:foo" << "C:\\Work\\Sub\\foo";
-    QTest::newRow("drive alone") << cur << "C:" << "C:\\Work\\Sub";
+    QTest::newRow("drive alone") << cur << "C:" << "C:\\Work\\Sub\\";
     QTest::newRow("drive-relative other drive") << cur << "D:foo" << "D:\\foo";
     QTest::newRow("other drive alone") << cur << "D:" << "D:\\";
     QTest::newRow("drive letter kept as written") << cur << "c:\\A\\b" << "c:\\A\\b";
     QTest::newRow("empty") << cur << "" << "";
     QTest::newRow("current at root") << "C:\\" << "x" << "C:\\x";
     QTest::newRow("current in lower case") << "c:\\work" << "\\foo" << "c:\\foo";
+    QTest::newRow("final period") << cur << "C:\\Data.\\Ver2." << "C:\\Data\\Ver2";
+    QTest::newRow("final periods and blanks") << cur << "C:\\a\\b. .  " << "C:\\a\\b";
+    QTest::newRow("one period off a directory") << cur << "C:\\a..\\b" << "C:\\a.\\b";
+    QTest::newRow("blank kept before a delimiter") << cur << "C:\\a \\b" << "C:\\a \\b";
+    QTest::newRow("periods only, trimmed to the delimiter") << cur << "C:\\a\\..." << "C:\\a\\";
+    QTest::newRow("relative periods only") << cur << "..." << "C:\\Work\\Sub\\";
+    QTest::newRow("relative name with period") << cur << "foo." << "C:\\Work\\Sub\\foo";
+    QTest::newRow("relative name with blank") << cur << "foo " << "C:\\Work\\Sub\\foo";
 }
 
 void TestWinPath::expandFileName()
@@ -146,6 +157,41 @@ void TestWinPath::expandFileName()
 
     TestPrefix prefix;
     prefix.makeDir(QStringLiteral("C:\\Work\\Sub"));
+    platform::setCurrentDirectory(current);
+    QCOMPARE(platform::expandFileName(path), expected);
+}
+
+// Reference answers of Windows' full-path expansion.
+void TestWinPath::expandFileNameAsWindows_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+
+    for (const ConformanceRow &row : readConformanceTable(QStringLiteral("fullpath.tsv"), 3)) {
+        QString expected = row.cells.at(2);
+        // Wine takes a path that starts with a single "/" to drive Z:; Windows to the current drive.
+        if (row.cells.at(1).startsWith(QLatin1Char('/')) && !row.cells.at(1).startsWith(QStringLiteral("//")))
+            expected = row.cells.at(0).left(2) + expected.mid(2);
+        QTest::addRow("fullpath.tsv:%d %s", row.line, qPrintable(row.cells.at(1)))
+                << row.cells.at(0) << row.cells.at(1) << expected;
+    }
+}
+
+void TestWinPath::expandFileNameAsWindows()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+
+    // Shares and devices are not files of a drive: such paths are expanded as drive paths.
+    if (path.startsWith(QStringLiteral("//")) || path.startsWith(QStringLiteral("\\\\")))
+        QEXPECT_FAIL("", "UNC paths are not supported", Continue);
+    else if (expected.startsWith(QStringLiteral("\\\\.\\")))
+        QEXPECT_FAIL("", "device names are ordinary names", Continue);
+
+    TestPrefix prefix;
+    prefix.makeDir(current);
     platform::setCurrentDirectory(current);
     QCOMPARE(platform::expandFileName(path), expected);
 }
