@@ -1,6 +1,6 @@
 #include "Renewal.h"
 
-#include "McuDefinition.h"
+#include "DefinitionReads.h"
 
 #include "fileutils/FileUtils.h"
 #include "platform/Collation.h"
@@ -9,7 +9,7 @@
 #include <QHash>
 
 #include <array>
-#include <numeric>
+#include <map>
 #include <vector>
 
 QStringList findDefinitionFiles()
@@ -26,8 +26,16 @@ QString mcuNameOf(const QString &definitionFileName)
 
 namespace {
 
-// Gathers the libraries of one MCU after another as indexes of their different texts ("forms"), and
-// gives distinctLibraries of all of them without keeping tens of thousands of names.
+// The string list's sort as an order: names it finds equal are one key.
+struct LocaleOrder {
+    bool operator()(const QString &a, const QString &b) const { return platform::compareText(a, b) < 0; }
+};
+
+// Gathers the libraries of one MCU after another and gives distinctLibraries of all of them without
+// keeping every name. The sort puts names the locale comparison finds equal side by side (in their
+// collection order, one of the orders it leaves open), and the walk then drops each name that is
+// exactly the one before it. So each set of equal names (a group) keeps only its different texts
+// ("forms") in the order they came, a form that repeats the one before it in its group not kept again.
 class LibraryCollector {
 public:
     void add(const QStringList &names)
@@ -40,43 +48,26 @@ public:
             Recent &slot = m_recent[quintptr(name.constData()) % m_recent.size()];
             if (slot.name.isNull() || slot.name.constData() != name.constData() || slot.name.size() != name.size())
                 slot = {name, formOf(name)};
-            m_itemForms.push_back(slot.form);
+            collect(slot.form);
         }
     }
 
-    // The locale comparison ranks the forms (the string list's sort, equal names sharing a rank),
-    // then the names are ordered by rank. Names of one rank keep their collection order, one of the
-    // orders the sort leaves open. The walk then drops every name that is exactly the one before it:
-    // forms are distinct texts, so that is the same form.
+    // The groups in the locale order, each with its forms as they came.
     QStringList distinct() const
     {
-        QStringList ranked = m_forms;
-        platform::sortTexts(ranked);
-        std::vector<qsizetype> rankOfForm(size_t(m_forms.size()));
-        qsizetype rankCount = 0;
-        for (qsizetype i = 0; i < ranked.size(); ++i) {
-            if (i == 0 || platform::compareText(ranked.at(i - 1), ranked.at(i)) != 0)
-                ++rankCount;
-            rankOfForm[size_t(m_formIndex.value(ranked.at(i)))] = rankCount - 1;
-        }
-
-        std::vector<qsizetype> rankStart(size_t(rankCount) + 1, 0);
-        for (qsizetype form : m_itemForms)
-            ++rankStart[size_t(rankOfForm[size_t(form)]) + 1];
-        std::partial_sum(rankStart.begin(), rankStart.end(), rankStart.begin());
-        std::vector<qsizetype> sortedForms(m_itemForms.size());
-        for (qsizetype form : m_itemForms)
-            sortedForms[size_t(rankStart[size_t(rankOfForm[size_t(form)])]++)] = form;
-
         QStringList distinct;
-        for (size_t i = 0; i < sortedForms.size(); ++i) {
-            if (i == 0 || sortedForms[i] != sortedForms[i - 1])
-                distinct.append(m_forms.at(sortedForms[i]));
+        for (const auto &[firstForm, group] : m_groupOf) {
+            for (qsizetype form : m_groupForms[size_t(group)])
+                distinct.append(m_forms[size_t(form)].text);
         }
         return distinct;
     }
 
 private:
+    struct Form {
+        QString text;
+        qsizetype group;
+    };
     struct Recent {
         QString name;
         qsizetype form = 0;
@@ -86,15 +77,26 @@ private:
     {
         auto found = m_formIndex.constFind(name);
         if (found == m_formIndex.constEnd()) {
-            found = m_formIndex.insert(name, m_forms.size());
-            m_forms.append(name);
+            const auto group = m_groupOf.try_emplace(name, qsizetype(m_groupForms.size())).first->second;
+            if (group == qsizetype(m_groupForms.size()))
+                m_groupForms.emplace_back();
+            found = m_formIndex.insert(name, qsizetype(m_forms.size()));
+            m_forms.push_back({name, group});
         }
         return found.value();
     }
 
+    void collect(qsizetype form)
+    {
+        std::vector<qsizetype> &forms = m_groupForms[size_t(m_forms[size_t(form)].group)];
+        if (forms.empty() || forms.back() != form)
+            forms.push_back(form);
+    }
+
     QHash<QString, qsizetype> m_formIndex;
-    QStringList m_forms;
-    std::vector<qsizetype> m_itemForms;
+    std::vector<Form> m_forms;
+    std::map<QString, qsizetype, LocaleOrder> m_groupOf; // a group's first form, in the locale order
+    std::vector<std::vector<qsizetype>> m_groupForms;
     std::array<Recent, 509> m_recent; // a prime count spreads addresses that lie a fixed step apart
 };
 
@@ -112,15 +114,14 @@ RenewalResult scanDefinitionFiles(const QStringList &definitionFiles,
 {
     RenewalResult result;
     LibraryCollector collected;
-    QStringList libraries;
-    for (const QString &fileName : definitionFiles) {
-        const QString mcu = mcuNameOf(fileName);
+    readDefinitions(definitionFiles, [&](qsizetype index, const DefinitionRead &read) {
+        const QString mcu = mcuNameOf(definitionFiles.at(index));
         result.mcus.append(mcu);
         if (mcuListed)
             mcuListed(mcu);
-        ReadMcuLibraries(fileName, libraries);
-        collected.add(libraries);
-    }
+        collected.add(read.librariesOrThrow());
+        return true;
+    });
     result.libraries = collected.distinct();
     return result;
 }
