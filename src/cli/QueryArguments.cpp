@@ -43,13 +43,13 @@ struct Options {
 void describe(QCommandLineParser &parser, const Options &options)
 {
     parser.setApplicationDescription(
-            "Answers from the command line which MCUs of the installed mikroPascal, mikroBasic and mikroC "
-            "PRO compilers (under Wine) offer every one of a set of libraries, reading the compilers' "
-            "definition files as the Chipsift window does. It only reads: it writes no settings, "
-            "catalogue or definition file.");
+            "Answers from the command line which MCUs of the installed mikroPascal, mikroBasic and\n"
+            "mikroC PRO compilers (under Wine) offer every one of a set of libraries, reading the\n"
+            "compilers' definition files as the Chipsift window does. It only reads: it writes no\n"
+            "settings, catalogue or definition file.");
     parser.addOptions({options.type, options.defs, options.settings, options.prefix, options.lib,
                        options.nearMisses, options.format, options.help, options.version});
-    parser.addPositionalArgument("command", "types, libraries, mcus, show MCU or match (see COMMANDS).",
+    parser.addPositionalArgument("command", "types, libraries, mcus, show MCU or match (see Commands).",
                                  "COMMAND [MCU]");
 }
 
@@ -58,8 +58,9 @@ Commands:
   types       Every compiler type: caption, whether it is present (its default
               Defs folder exists, as the window judges it), its Defs folder as a
               Windows and a Linux path, and its number of definition files.
-  libraries   The library list of a renewal (same names, same order), each with
-              the number of MCUs that have it.
+  libraries   Every library name as the window's library list holds it after
+              "Renew Lists" (same names, same order), each with the number of
+              MCUs that have it (letter case ignored).
   mcus        The MCU names in list order.
   show MCU    One MCU's libraries, sorted as the library viewer sorts them
               (duplicates kept). The MCU name's letter case does not matter.

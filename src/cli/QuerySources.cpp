@@ -56,10 +56,14 @@ int startingType(const CompilerSetup &setup)
         if (isPresent(type))
             listed.append(type);
     }
-    if (listed.isEmpty())
-        throw QueryFailure{QStringLiteral("no compiler type is installed (no default Defs folder such as %1 "
-                                          "exists); name one with --type or a folder with --defs")
-                                   .arg(describedDir(defaultDefsDirs(platform::windowsVersion())[0]))};
+    if (listed.isEmpty()) {
+        // "C:\Users\Public\Documents\MikroElektronika", where every default Defs folder lies.
+        const QString compilers = platform::withoutTrailingDelimiter(platform::directoryPart(
+                platform::withoutTrailingDelimiter(platform::directoryPart(defaultDefsDirs(platform::windowsVersion())[0]))));
+        throw QueryFailure{QStringLiteral("no compiler type is installed: no default Defs folder exists in %1; "
+                                          "name a folder with --defs")
+                                   .arg(describedDir(compilers))};
+    }
     int position = setup.savedSelection;
     if (position >= listed.size())
         position = 0;
