@@ -2,19 +2,146 @@
 
 #include "McuDefinition.h"
 
-void readDefinitions(const QStringList &mcuNames,
-                     const std::function<bool(qsizetype index, const DefinitionRead &read)> &take)
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Results that may wait for the calling thread, per reading thread: enough that a reader seldom
+// waits while the calling thread works on one result, few enough that memory stays flat.
+constexpr qsizetype WaitingPerReader = 8;
+
+DefinitionRead readFile(const QString &fullPath)
 {
     DefinitionRead read;
-    for (qsizetype index = 0; index < mcuNames.size(); ++index) {
-        read.error = nullptr;
-        try {
-            ReadMcuLibraries(mcuNames.at(index), read.libraries);
-        } catch (...) {
-            read.libraries.clear();
-            read.error = std::current_exception();
+    try {
+        read.libraries = definitionFileLibraries(fullPath);
+    } catch (...) {
+        read.error = std::current_exception();
+    }
+    return read;
+}
+
+// The files of one readDefinitions call, claimed in list order by the reading threads. A claimed
+// file's result waits in the ring slot of its index until the calling thread has handed it over.
+class ReadQueue {
+public:
+    ReadQueue(QStringList fullPaths, qsizetype ringSize)
+        : m_fullPaths(std::move(fullPaths)), m_slots(size_t(ringSize))
+    {
+    }
+
+    // A helper thread's work: files until none is left or the reading stops.
+    void readFiles()
+    {
+        const std::stop_token stop = m_stop.get_token();
+        std::unique_lock lock(m_mutex);
+        while (!stop.stop_requested()) {
+            m_changed.wait(lock, stop, [this] { return canClaim() || allClaimed(); });
+            if (stop.stop_requested() || allClaimed())
+                return;
+            readNext(lock);
         }
-        if (!take(index, read))
+    }
+
+    // The calling thread's turn: the result of index, reading later files while it is not ready.
+    // The slot is written only by the thread that read it and only reused after handedOver, so the
+    // result may be used without the lock.
+    const DefinitionRead &resultOf(qsizetype index)
+    {
+        std::unique_lock lock(m_mutex);
+        while (!slotOf(index).ready) {
+            if (canClaim())
+                readNext(lock);
+            else
+                m_changed.wait(lock);
+        }
+        return slotOf(index).read;
+    }
+
+    // Frees index's slot for a file further on.
+    void handedOver(qsizetype index)
+    {
+        Slot &slot = slotOf(index);
+        slot.read = DefinitionRead();
+        const std::lock_guard lock(m_mutex);
+        slot.ready = false;
+        ++m_handedOver;
+        m_changed.notify_all();
+    }
+
+    // No file is claimed after this; files being read are finished.
+    void stop() { m_stop.request_stop(); }
+
+private:
+    struct Slot {
+        DefinitionRead read;
+        bool ready = false;
+    };
+
+    Slot &slotOf(qsizetype index) { return m_slots[size_t(index) % m_slots.size()]; }
+    bool allClaimed() const { return m_next == m_fullPaths.size(); }
+    bool canClaim() const { return !allClaimed() && m_next < m_handedOver + qsizetype(m_slots.size()); }
+
+    // Claims the next file, reads it without the lock, and files its result.
+    void readNext(std::unique_lock<std::mutex> &lock)
+    {
+        const qsizetype index = m_next++;
+        lock.unlock();
+        DefinitionRead read = readFile(m_fullPaths.at(index));
+        Slot &slot = slotOf(index);
+        slot.read = std::move(read);
+        lock.lock();
+        slot.ready = true;
+        m_changed.notify_all();
+    }
+
+    const QStringList m_fullPaths;
+    std::vector<Slot> m_slots;
+    std::mutex m_mutex;
+    std::condition_variable_any m_changed;
+    std::stop_source m_stop;
+    qsizetype m_next = 0;       // the first file not claimed
+    qsizetype m_handedOver = 0; // the first result not handed over
+};
+
+} // namespace
+
+int defaultDefinitionReaders()
+{
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+void readDefinitions(const QStringList &mcuNames,
+                     const std::function<bool(qsizetype index, const DefinitionRead &read)> &take,
+                     int readers)
+{
+    if (mcuNames.isEmpty())
+        return;
+    // Resolved here, so that no other thread asks for the current directory.
+    QStringList fullPaths;
+    fullPaths.reserve(mcuNames.size());
+    for (const QString &name : mcuNames)
+        fullPaths.append(definitionFilePath(name));
+
+    const qsizetype readerCount = std::clamp<qsizetype>(readers, 1, mcuNames.size());
+    ReadQueue queue(std::move(fullPaths), readerCount * WaitingPerReader);
+    std::vector<std::jthread> helpers;
+    // Stops the helpers before they are joined, however this ends.
+    const auto stopHelpers = qScopeGuard([&queue] { queue.stop(); });
+    helpers.reserve(size_t(readerCount - 1));
+    for (qsizetype helper = 1; helper < readerCount; ++helper)
+        helpers.emplace_back([&queue] { queue.readFiles(); });
+
+    for (qsizetype index = 0; index < mcuNames.size(); ++index) {
+        if (!take(index, queue.resultOf(index)))
             return;
+        queue.handedOver(index);
     }
 }

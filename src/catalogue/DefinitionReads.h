@@ -20,8 +20,18 @@ struct DefinitionRead {
     }
 };
 
+// How many files readDefinitions reads at once unless told otherwise: one per core.
+int defaultDefinitionReaders();
+
 // Reads the libraries of each named MCU (as ReadMcuLibraries names its file, relative to the current
 // directory) and hands every result to take on the calling thread, in list order. An error is handed
 // over as a value, never thrown here. When take returns false, no further result is handed over.
+//
+// The files are read by `readers` threads at once, the calling thread being one of them; each file
+// wholly by one thread. Files after the one being handed over may already have been read, but only a
+// bounded number of results wait, whatever the number of files. Names are resolved against the
+// current directory before any thread starts; take must not change it. An exception thrown by take
+// stops the reading and leaves readDefinitions once the other threads have finished their file.
 void readDefinitions(const QStringList &mcuNames,
-                     const std::function<bool(qsizetype index, const DefinitionRead &read)> &take);
+                     const std::function<bool(qsizetype index, const DefinitionRead &read)> &take,
+                     int readers = defaultDefinitionReaders());

@@ -2,7 +2,10 @@
 
 #include "platform/Collation.h"
 
-#include <numeric>
+bool LibraryCollector::LocaleOrder::operator()(const QString &a, const QString &b) const
+{
+    return platform::compareText(a, b) < 0;
+}
 
 void LibraryCollector::add(const QStringList &mcuLibraries)
 {
@@ -14,83 +17,54 @@ void LibraryCollector::add(const QStringList &mcuLibraries)
         Recent &slot = m_recent[quintptr(name.constData()) % m_recent.size()];
         if (slot.name.isNull() || slot.name.constData() != name.constData() || slot.name.size() != name.size())
             slot = {name, formOf(name)};
-        m_itemForms.push_back(slot.form);
+        collect(slot.form);
     }
-    m_mcuEnds.push_back(m_itemForms.size());
+    ++m_mcus;
+}
+
+QStringList LibraryCollector::distinct() const
+{
+    QStringList distinct;
+    for (const auto &[firstForm, group] : m_groupOf) {
+        for (qsizetype form : m_groups[size_t(group)].forms)
+            distinct.append(m_forms[size_t(form)].text);
+    }
+    return distinct;
+}
+
+LibraryCollector::Counted LibraryCollector::distinctCounted() const
+{
+    Counted counted;
+    for (const auto &[firstForm, group] : m_groupOf) {
+        for (qsizetype form : m_groups[size_t(group)].forms) {
+            counted.libraries.append(m_forms[size_t(form)].text);
+            counted.mcuCounts.append(m_groups[size_t(group)].mcus);
+        }
+    }
+    return counted;
 }
 
 qsizetype LibraryCollector::formOf(const QString &name)
 {
     auto found = m_formIndex.constFind(name);
     if (found == m_formIndex.constEnd()) {
-        found = m_formIndex.insert(name, m_forms.size());
-        m_forms.append(name);
+        const auto group = m_groupOf.try_emplace(name, qsizetype(m_groups.size())).first->second;
+        if (group == qsizetype(m_groups.size()))
+            m_groups.emplace_back();
+        found = m_formIndex.insert(name, qsizetype(m_forms.size()));
+        m_forms.push_back({name, group});
     }
     return found.value();
 }
 
-// The locale comparison ranks the forms (the string list's sort, equal names sharing a rank).
-LibraryCollector::Ranking LibraryCollector::rankForms() const
+void LibraryCollector::collect(qsizetype form)
 {
-    QStringList ranked = m_forms;
-    platform::sortTexts(ranked);
-    Ranking ranking;
-    ranking.rankOfForm.resize(size_t(m_forms.size()));
-    for (qsizetype i = 0; i < ranked.size(); ++i) {
-        if (i == 0 || platform::compareText(ranked.at(i - 1), ranked.at(i)) != 0)
-            ++ranking.rankCount;
-        ranking.rankOfForm[size_t(m_formIndex.value(ranked.at(i)))] = ranking.rankCount - 1;
+    Group &group = m_groups[size_t(m_forms[size_t(form)].group)];
+    if (group.forms.empty() || group.forms.back() != form)
+        group.forms.push_back(form);
+    // Names of one group are equal by the membership test: the MCU has every one of them.
+    if (group.lastMcu != m_mcus) {
+        group.lastMcu = m_mcus;
+        ++group.mcus;
     }
-    return ranking;
-}
-
-// The names are ordered by rank. Names of one rank keep their collection order, one of the orders
-// the sort leaves open. The walk then drops every name that is exactly the one before it: forms are
-// distinct texts, so that is the same form.
-QStringList LibraryCollector::distinctNames(const Ranking &ranking) const
-{
-    std::vector<qsizetype> rankStart(size_t(ranking.rankCount) + 1, 0);
-    for (qsizetype form : m_itemForms)
-        ++rankStart[size_t(ranking.rankOfForm[size_t(form)]) + 1];
-    std::partial_sum(rankStart.begin(), rankStart.end(), rankStart.begin());
-    std::vector<qsizetype> sortedForms(m_itemForms.size());
-    for (qsizetype form : m_itemForms)
-        sortedForms[size_t(rankStart[size_t(ranking.rankOfForm[size_t(form)])]++)] = form;
-
-    QStringList distinct;
-    for (size_t i = 0; i < sortedForms.size(); ++i) {
-        if (i == 0 || sortedForms[i] != sortedForms[i - 1])
-            distinct.append(m_forms.at(sortedForms[i]));
-    }
-    return distinct;
-}
-
-QStringList LibraryCollector::distinct() const
-{
-    return distinctNames(rankForms());
-}
-
-LibraryCollector::Counted LibraryCollector::distinctCounted() const
-{
-    const Ranking ranking = rankForms();
-    // Equal names share a rank, so an MCU has a name when it has any form of its rank.
-    std::vector<qsizetype> mcusOfRank(size_t(ranking.rankCount), 0);
-    std::vector<size_t> lastMcuOfRank(size_t(ranking.rankCount), 0); // 1-based, 0 for none yet
-    size_t item = 0;
-    for (size_t mcu = 0; mcu < m_mcuEnds.size(); ++mcu) {
-        for (; item < m_mcuEnds[mcu]; ++item) {
-            const auto rank = size_t(ranking.rankOfForm[size_t(m_itemForms[item])]);
-            if (lastMcuOfRank[rank] != mcu + 1) {
-                lastMcuOfRank[rank] = mcu + 1;
-                ++mcusOfRank[rank];
-            }
-        }
-    }
-
-    Counted counted;
-    counted.libraries = distinctNames(ranking);
-    counted.mcuCounts.reserve(counted.libraries.size());
-    for (const QString &name : counted.libraries)
-        counted.mcuCounts.append(mcusOfRank[size_t(ranking.rankOfForm[size_t(m_formIndex.value(name))])]);
-    return counted;
 }

@@ -17,13 +17,22 @@ constexpr qsizetype KeptBufferSize = 4 * 1024 * 1024;
 void ReadMcuLibraries(const QString &McuName, QStringList &Libraries)
 {
     Libraries.clear();
-    const QString fileName = platform::changeFileExtension(McuName, QStringLiteral(".mlk"));
-    // Files are read one after another into one buffer, so the memory is allocated once.
+    Libraries = definitionFileLibraries(definitionFilePath(McuName));
+}
+
+QString definitionFilePath(const QString &McuName)
+{
+    return platform::expandFileName(platform::changeFileExtension(McuName, QStringLiteral(".mlk")));
+}
+
+QStringList definitionFileLibraries(const QString &fullPath)
+{
+    // Files are read one after another into one buffer per thread, so the memory is allocated once.
     thread_local QByteArray bytes;
     const auto letGoOfLargeBuffer = qScopeGuard([] {
         if (bytes.capacity() > KeptBufferSize)
             bytes = QByteArray();
     });
-    platform::readFileBytes(fileName, bytes);
-    Libraries = libraryBlockNames(bytes);
+    platform::readFileBytes(fullPath, bytes);
+    return libraryBlockNames(bytes);
 }

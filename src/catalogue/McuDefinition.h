@@ -7,3 +7,9 @@
 // ".mlk" (appended when it has none), opened relative to the current directory. Libraries is emptied
 // first and stays empty when the file cannot be opened or has no line after its "<LIBRARIES>" line.
 void ReadMcuLibraries(const QString &McuName, QStringList &Libraries);
+
+// The full path of the file ReadMcuLibraries reads for McuName, as the current directory stands now.
+QString definitionFilePath(const QString &McuName);
+// The library names of the definition file at a full path, as ReadMcuLibraries gives them. It reads
+// the current directory's state but never changes it, so threads may read files side by side.
+QStringList definitionFileLibraries(const QString &fullPath);

@@ -1,7 +1,7 @@
 #include "Renewal.h"
 
+#include "DefinitionReads.h"
 #include "LibraryCollector.h"
-#include "McuDefinition.h"
 
 #include "fileutils/FileUtils.h"
 #include "platform/WinPath.h"
@@ -30,15 +30,14 @@ RenewalResult scanDefinitionFiles(const QStringList &definitionFiles,
 {
     RenewalResult result;
     LibraryCollector collected;
-    QStringList libraries;
-    for (const QString &fileName : definitionFiles) {
-        const QString mcu = mcuNameOf(fileName);
+    readDefinitions(definitionFiles, [&](qsizetype index, const DefinitionRead &read) {
+        const QString mcu = mcuNameOf(definitionFiles.at(index));
         result.mcus.append(mcu);
         if (mcuListed)
             mcuListed(mcu);
-        ReadMcuLibraries(fileName, libraries);
-        collected.add(libraries);
-    }
+        collected.add(read.librariesOrThrow());
+        return true;
+    });
     result.libraries = collected.distinct();
     return result;
 }

@@ -129,6 +129,51 @@ private slots:
         QVERIFY(failed);
         QCOMPARE(found, QStringList{"A"});
     }
+
+    // Files are read on several threads, yet every run ends as the sequential steps do: the matches
+    // before the first broken MCU in list order and its message, or all matches.
+    void manyMcusAsSequential_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("broken"); // MCUs without start marker
+        QTest::newRow("one MCU") << 1 << QList<int>{};
+        QTest::newRow("many MCUs") << 150 << QList<int>{};
+        QTest::newRow("error in the middle") << 150 << QList<int>{70};
+        QTest::newRow("error in the last MCU") << 150 << QList<int>{149};
+        QTest::newRow("two errors") << 150 << QList<int>{30, 100};
+    }
+    void manyMcusAsSequential()
+    {
+        QFETCH(int, count);
+        QFETCH(QList<int>, broken);
+        QStringList mcus;
+        QStringList expected;
+        for (int i = 0; i < count; ++i) {
+            const QString mcu = QStringLiteral("M%1").arg(i);
+            mcus.append(mcu);
+            if (broken.contains(i)) {
+                m_prefix->writeFile(QStringLiteral("C:\\Defs\\") + mcu + QStringLiteral(".mlk"), "<ALIAS>CAN</ALIAS>\r\n");
+                continue;
+            }
+            // Every third lacks I2C, every fifth spells it in small letters.
+            writeDefinition(mcu, {"CAN", i % 3 ? (i % 5 ? "I2C" : "i2c") : "SPI", QString::number(i)});
+            if (i % 3 && (broken.isEmpty() || i < broken.first()))
+                expected.append(mcu);
+        }
+        const QString expectedError = broken.isEmpty() ? QString() : QStringLiteral("List index out of bounds (2)");
+
+        for (int run = 0; run < 30; ++run) {
+            QStringList found;
+            QString error;
+            try {
+                matchMcus(mcus, {"can", "I2C"}, [&found](const QString &mcu) { found.append(mcu); });
+            } catch (const platform::Error &raised) {
+                error = raised.message();
+            }
+            QCOMPARE(error, expectedError);
+            QCOMPARE(found, expected);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLibraryMatch)

@@ -1,5 +1,6 @@
 #include "catalogue/CatalogueFiles.h"
 #include "catalogue/LibraryCollector.h"
+#include "catalogue/McuDefinition.h"
 #include "catalogue/Renewal.h"
 
 #include "platform/Collation.h"
@@ -122,6 +123,67 @@ private slots:
         }
         // The failing MCU was listed before its file was read; the one after it never was.
         QCOMPARE(listed, (QStringList{"A", "B"}));
+    }
+
+    // Files are read on several threads, yet every run ends as the sequential steps do: the MCUs
+    // listed up to the first broken file in listing order, its message, or the whole result.
+    void renewalOfManyFilesAsSequential_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("broken"); // files without start marker
+        QTest::newRow("one file") << 1 << QList<int>{};
+        QTest::newRow("many files") << 120 << QList<int>{};
+        QTest::newRow("error in the middle") << 120 << QList<int>{60};
+        QTest::newRow("error in the last file") << 120 << QList<int>{119};
+        QTest::newRow("error in the only file") << 1 << QList<int>{0};
+        QTest::newRow("two errors") << 120 << QList<int>{40, 90};
+    }
+    void renewalOfManyFilesAsSequential()
+    {
+        QFETCH(int, count);
+        QFETCH(QList<int>, broken);
+        for (int i = 0; i < count; ++i) {
+            const QString fileName = QStringLiteral("P%1.mlk").arg(i, 3, 10, QLatin1Char('0'));
+            if (broken.contains(i))
+                m_prefix->writeFile(QStringLiteral("C:\\Defs\\") + fileName, "<ALIAS>CAN</ALIAS>\r\n");
+            else
+                writeDefinition(fileName, {QStringLiteral("L%1").arg(i % 9), i % 5 ? "Uart" : "UART", QString::number(i % 13)});
+        }
+
+        // The sequential steps, one file after another.
+        const QStringList files = findDefinitionFiles();
+        QStringList expectedListed;
+        QStringList collected;
+        QString expectedError;
+        for (const QString &fileName : files) {
+            expectedListed.append(mcuNameOf(fileName));
+            QStringList libraries;
+            try {
+                ReadMcuLibraries(fileName, libraries);
+            } catch (const platform::Error &error) {
+                expectedError = error.message();
+                break;
+            }
+            collected += libraries;
+        }
+        QCOMPARE(expectedError.isEmpty(), broken.isEmpty());
+
+        for (int run = 0; run < 30; ++run) {
+            QStringList listed;
+            QString error;
+            RenewalResult result;
+            try {
+                result = scanRecording(listed);
+            } catch (const platform::Error &raised) {
+                error = raised.message();
+            }
+            QCOMPARE(error, expectedError);
+            QCOMPARE(listed, expectedListed);
+            if (expectedError.isEmpty()) {
+                QCOMPARE(result.mcus, expectedListed);
+                QCOMPARE(result.libraries, distinctLibraries(collected));
+            }
+        }
     }
 
     void emptyDirectoryGivesEmptyFiles()
