@@ -76,11 +76,6 @@ void readFiles(const Folder &folder, const QStringList &fileNames, QueryResult &
     });
 }
 
-QJsonArray jsonStrings(const QStringList &texts)
-{
-    return QJsonArray::fromStringList(texts);
-}
-
 QueryResult types(const QueryRequest &request)
 {
     QueryResult result;
@@ -219,7 +214,7 @@ QueryResult match(const QueryRequest &request)
             QStringList missed;
             for (qsizetype requirement : missing)
                 missed.append(required.text(requirement));
-            nearMisses.append({{{folder.type(), mcu, jsonStrings(missed)},
+            nearMisses.append({{{folder.type(), mcu, QJsonArray::fromStringList(missed)},
                                 folder.prefix + mcu + QStringLiteral("\tmissing: ") + missed.join(QStringLiteral(", "))},
                                missing.size()});
         });
