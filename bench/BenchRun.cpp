@@ -6,6 +6,7 @@
 #include "platform/WinPath.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -14,31 +15,64 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
 
 // The least a program can do with the files: open, read whole, close. The buffer is reused, so
 // this is the plain cost of the system calls and the copy out of the page cache.
+qint64 readFile(const QByteArray &path, std::vector<char> &buffer)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0)
+        throw std::runtime_error("cannot open " + path.toStdString());
+    buffer.resize(std::size_t(info.st_size) + 1);
+    qint64 total = 0;
+    ssize_t got;
+    while ((got = ::read(fd, buffer.data(), buffer.size())) > 0)
+        total += got;
+    ::close(fd);
+    return total;
+}
+
 qint64 readAllFiles(const std::vector<QByteArray> &hostPaths)
 {
     std::vector<char> buffer;
     qint64 total = 0;
-    for (const QByteArray &path : hostPaths) {
-        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-        struct stat info {};
-        if (fd < 0 || ::fstat(fd, &info) != 0)
-            throw std::runtime_error("cannot open " + path.toStdString());
-        buffer.resize(std::size_t(info.st_size) + 1);
-        ssize_t got;
-        while ((got = ::read(fd, buffer.data(), buffer.size())) > 0)
-            total += got;
-        ::close(fd);
-    }
+    for (const QByteArray &path : hostPaths)
+        total += readFile(path, buffer);
     return total;
+}
+
+// The same reading with one thread per core (this one among them), each taking the next file.
+void readAllFilesOnAllCores(const std::vector<QByteArray> &hostPaths)
+{
+    std::atomic<size_t> next = 0;
+    const auto readShare = [&] {
+        std::vector<char> buffer;
+        for (size_t i = next++; i < hostPaths.size(); i = next++)
+            readFile(hostPaths[i], buffer);
+    };
+    std::vector<std::jthread> others;
+    for (unsigned core = 1; core < std::max(1u, std::thread::hardware_concurrency()); ++core)
+        others.emplace_back(readShare);
+    readShare();
+}
+
+// Empties the page cache (and the cached directory entries), as after a reboot.
+void dropCaches()
+{
+    ::sync();
+    FILE *control = std::fopen("/proc/sys/vm/drop_caches", "w");
+    if (!control || std::fputs("3\n", control) < 0 || std::fclose(control) != 0)
+        throw std::runtime_error("cannot write /proc/sys/vm/drop_caches");
 }
 
 double millisecondsOf(const std::function<void()> &step)
@@ -63,7 +97,12 @@ QStringList threeLibraries(const QStringList &libraries)
 
 } // namespace
 
-BenchFigures runBenchmark(const QString &hostDir, int repetitions)
+bool canDropCaches()
+{
+    return ::access("/proc/sys/vm/drop_caches", W_OK) == 0;
+}
+
+BenchFigures runBenchmark(const QString &hostDir, int repetitions, bool cold)
 {
     QTemporaryDir work;
     if (!work.isValid() || !QDir(work.path()).mkdir(QStringLiteral("prefix")))
@@ -72,7 +111,13 @@ BenchFigures runBenchmark(const QString &hostDir, int repetitions)
 
     const QDir dir(hostDir);
     std::vector<QByteArray> hostPaths;
-    for (const QString &name : dir.entryList({QStringLiteral("*.mlk")}, QDir::Files, QDir::Name))
+    // An iterator, not entryList: that keeps a file information object per entry, megabytes for
+    // ten thousand files, which would count in the peak memory.
+    QStringList names;
+    for (QDirIterator it(dir.path(), {QStringLiteral("*.mlk")}, QDir::Files); it.hasNext();)
+        names.append(it.nextFileInfo().fileName());
+    names.sort();
+    for (const QString &name : names)
         hostPaths.push_back(QFile::encodeName(dir.absoluteFilePath(name)));
 
     BenchFigures figures;
@@ -83,25 +128,36 @@ BenchFigures runBenchmark(const QString &hostDir, int repetitions)
     const CataloguePaths paths = cataloguePathsOf(platform::windowsPath(work.path()), QStringLiteral("mC - PIC"));
     RenewalResult catalogue;
 
-    figures.floorMs = figures.renewalMs = figures.matchMs = figures.loadMs = std::numeric_limits<double>::max();
+    // The catalogue as a renewal finds it, for a cold match that comes first.
+    catalogue = scanDefinitionFiles();
+    const auto timed = [cold](double &best, const std::function<void()> &step) {
+        if (cold)
+            dropCaches();
+        best = std::min(best, millisecondsOf(step));
+    };
+    figures.floorMs = figures.floorAllCoresMs = figures.renewalMs = figures.matchMs = figures.loadMs =
+            std::numeric_limits<double>::max();
     for (int round = 0; round < repetitions; ++round) {
-        figures.floorMs = std::min(figures.floorMs, millisecondsOf([&] { readAllFiles(hostPaths); }));
-        figures.renewalMs = std::min(figures.renewalMs, millisecondsOf([&] {
+        timed(figures.floorMs, [&] { readAllFiles(hostPaths); });
+        timed(figures.floorAllCoresMs, [&] { readAllFilesOnAllCores(hostPaths); });
+        timed(figures.renewalMs, [&] {
             catalogue = scanDefinitionFiles();
             const CatalogueStore store;
             store.saveMcus(paths.mcus, catalogue.mcus);
             store.saveLibraries(paths.libraries, catalogue.libraries);
-        }));
+        });
         figures.tickedLibraries = threeLibraries(catalogue.libraries);
-        figures.matchMs = std::min(figures.matchMs, millisecondsOf([&] {
+        timed(figures.matchMs, [&] {
             figures.matched = 0;
             matchMcus(catalogue.mcus, figures.tickedLibraries, [&](const QString &) { ++figures.matched; });
-        }));
-        figures.loadMs = std::min(figures.loadMs, millisecondsOf([&] {
-            CatalogueStore store;
-            store.loadMcus(paths.mcus);
-            store.loadLibraries(paths.libraries);
-        }));
+        });
+        if (!cold) {
+            timed(figures.loadMs, [&] {
+                CatalogueStore store;
+                store.loadMcus(paths.mcus);
+                store.loadLibraries(paths.libraries);
+            });
+        }
     }
     return figures;
 }

@@ -8,14 +8,20 @@
 struct BenchFigures {
     int files = 0;
     qint64 bytes = 0;
-    double floorMs = 0;   // open and read every definition file whole, nothing else
-    double renewalMs = 0; // the renewal's scan, then both catalogue files written
-    double matchMs = 0;   // every MCU and three libraries ticked
-    double loadMs = 0;    // both catalogue files loaded
+    double floorMs = 0;         // open and read every definition file whole, nothing else, one thread
+    double floorAllCoresMs = 0; // the same, the files shared out over one thread per core
+    double renewalMs = 0;       // the renewal's scan, then both catalogue files written
+    double matchMs = 0;         // every MCU and three libraries ticked
+    double loadMs = 0;          // both catalogue files loaded
     int matched = 0;
     QStringList tickedLibraries;
 };
 
 // Works through Windows paths: WINEPREFIX is set to a fresh, empty prefix (so Z: is "/") and the
-// current directory to hostDir. Catalogue files go to a temporary folder.
-BenchFigures runBenchmark(const QString &hostDir, int repetitions);
+// current directory to hostDir. Catalogue files go to a temporary folder. With cold, the page
+// cache is dropped before every timed step (which needs root; see canDropCaches), and loading is
+// not timed.
+BenchFigures runBenchmark(const QString &hostDir, int repetitions, bool cold = false);
+
+// Whether this process may drop the page cache (writing /proc/sys/vm/drop_caches).
+bool canDropCaches();

@@ -1,7 +1,8 @@
 // chipsift-bench: synthetic definition files and the speed of renewal, match and loading on them.
 //
 //   chipsift-bench --generate DIR [N] [KB]   write N files (default 1000) of about KB KB (default 60)
-//   chipsift-bench DIR                       measure on the .mlk files of DIR
+//   chipsift-bench [--cold] DIR              measure on the .mlk files of DIR; with --cold, also
+//                                            with the page cache dropped before each step (root)
 
 #include "BenchRun.h"
 #include "DefinitionGenerator.h"
@@ -16,10 +17,12 @@
 namespace {
 
 constexpr int Repetitions = 20;
+// Each cold run reads everything from the disk again: fewer of them.
+constexpr int ColdRepetitions = 5;
 
 int usage()
 {
-    std::fprintf(stderr, "usage: chipsift-bench --generate DIR [N] [KB]\n       chipsift-bench DIR\n");
+    std::fprintf(stderr, "usage: chipsift-bench --generate DIR [N] [KB]\n       chipsift-bench [--cold] DIR\n");
     return 2;
 }
 
@@ -50,7 +53,7 @@ double peakMemoryMb()
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
-int measure(const QString &dir)
+int measure(const QString &dir, bool cold)
 {
     const BenchFigures f = runBenchmark(dir, Repetitions);
     if (f.files == 0) {
@@ -59,11 +62,24 @@ int measure(const QString &dir)
     }
     std::printf("definition files: %d (%.1f MB), best of %d runs\n", f.files, double(f.bytes) / 1e6, Repetitions);
     std::printf("floor: %.1f ms\n", f.floorMs);
+    std::printf("floor-all-cores: %.1f ms\n", f.floorAllCoresMs);
     std::printf("renewal: %.1f ms\n", f.renewalMs);
     std::printf("match: %.1f ms (%d of %d MCUs have %s)\n", f.matchMs, f.matched, f.files,
                 qPrintable(f.tickedLibraries.join(QStringLiteral(", "))));
     std::printf("load: %.1f ms\n", f.loadMs);
     std::printf("peak memory: %.1f MB\n", peakMemoryMb());
+    if (cold && !canDropCaches()) {
+        std::printf("cold: skipped, dropping the page cache needs root\n");
+    } else if (cold) {
+        const BenchFigures c = runBenchmark(dir, ColdRepetitions, true);
+        std::printf("cold, page cache dropped before each step, best of %d runs:\n", ColdRepetitions);
+        std::printf("cold floor: %.1f ms\n", c.floorMs);
+        std::printf("cold floor-all-cores: %.1f ms\n", c.floorAllCoresMs);
+        std::printf("cold renewal: %.1f ms\n", c.renewalMs);
+        std::printf("cold match: %.1f ms\n", c.matchMs);
+        std::printf("cold renewal/floor: %.2f\n", c.renewalMs / c.floorMs);
+        std::printf("cold match/floor: %.2f\n", c.matchMs / c.floorMs);
+    }
     std::printf("renewal/floor: %.2f\n", f.renewalMs / f.floorMs);
     std::printf("match/floor: %.2f\n", f.matchMs / f.floorMs);
     return 0;
@@ -79,7 +95,9 @@ int main(int argc, char *argv[])
     try {
         if (!args.isEmpty() && args[0] == QLatin1String("--generate"))
             return args.size() >= 2 ? generate(args) : usage();
-        return args.size() == 1 && !args[0].startsWith(u'-') ? measure(args[0]) : usage();
+        const bool cold = !args.isEmpty() && args[0] == QLatin1String("--cold");
+        const QStringList rest = args.mid(cold ? 1 : 0);
+        return rest.size() == 1 && !rest[0].startsWith(u'-') ? measure(rest[0], cold) : usage();
     } catch (const std::exception &error) { // platform::Error too: its what() is the message
         std::fprintf(stderr, "%s\n", error.what());
     }

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a bounded time, then feeds both the
+# Builds the libFuzzer targets with clang and runs each for a bounded time, then feeds each the
 # large bad inputs (50 MB on one line, cut UTF-8, odd UTF-16, no markers). Not part of ./test.sh.
 #
-#   fuzz/run.sh [SECONDS]      SECONDS of fuzzing per target, default 180
+#   fuzz/run.sh [SECONDS] [TARGET...]   SECONDS of fuzzing per target (default 180), every target
+#                                       unless some are named (definition_reader, text_file,
+#                                       library_block, parallel_reads)
 #
 # Crash inputs land in build-fuzz/crashes/<target>/; replay one with
 #   build-fuzz/fuzz_<target> build-fuzz/crashes/<target>/crash-...
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-180}
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(definition_reader text_file library_block parallel_reads)
 
 # clang and its libFuzzer runtime (Debian puts the runtime in a package of its own).
 packages=(clang-14 libclang-rt-14-dev)
@@ -26,7 +31,7 @@ fi
 
 build=build-fuzz
 cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=None >/dev/null
-cmake --build "$build" -j2
+cmake --build "$build" -j2 --target "${targets[@]/#/fuzz_}"
 
 # The large inputs, made once.
 big="$build/big-inputs"
@@ -49,7 +54,7 @@ PY
 fi
 
 status=0
-for target in definition_reader text_file; do
+for target in "${targets[@]}"; do
   corpus="$build/corpus/$target"
   crashes="$build/crashes/$target"
   mkdir -p "$corpus" "$crashes"

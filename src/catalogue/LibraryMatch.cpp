@@ -1,20 +1,21 @@
 #include "LibraryMatch.h"
 
 #include "DefinitionReads.h"
-#include "LibraryMembership.h"
+
+#include "platform/Collation.h"
 
 #include <algorithm>
-#include <vector>
 
 void matchMcus(const QStringList &tickedMcus, const QStringList &tickedLibraries,
                const std::function<void(const QString &mcu)> &matched)
 {
-    std::vector<LibraryMembership> required(tickedLibraries.cbegin(), tickedLibraries.cend());
     readDefinitions(tickedMcus, [&](qsizetype index, const DefinitionRead &read) {
         const QStringList &libraries = read.librariesOrThrow();
-        // Stops at the first ticked library the MCU lacks.
-        const bool hasAll = std::all_of(required.begin(), required.end(),
-                                        [&libraries](LibraryMembership &library) { return library.isIn(libraries); });
+        // The string list's lookup for each ticked library, stopping at the first the MCU lacks.
+        const bool hasAll = std::all_of(tickedLibraries.cbegin(), tickedLibraries.cend(),
+                                        [&libraries](const QString &library) {
+                                            return platform::indexOfText(libraries, library) >= 0;
+                                        });
         if (hasAll)
             matched(tickedMcus.at(index));
         return true;

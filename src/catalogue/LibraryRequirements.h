@@ -1,29 +1,25 @@
 #pragma once
 
-#include "LibraryMembership.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <vector>
-
 // Required libraries, each of which may name alternatives separated by "|": an MCU meets a
-// requirement when it has any one of them (the membership test: locale comparison, letter case
-// ignored, blanks counting).
+// requirement when it has any one of them by the match's membership test (the string list's lookup:
+// locale comparison, letter case ignored, blanks counting).
 class LibraryRequirements {
 public:
     // Empty alternatives ("A||B", "A|") are dropped; a requirement left with none is met by no MCU.
     explicit LibraryRequirements(const QStringList &requirements);
 
-    qsizetype size() const { return qsizetype(m_alternatives.size()); }
+    qsizetype size() const { return m_texts.size(); }
     const QString &text(qsizetype requirement) const { return m_texts.at(requirement); }
 
     // The requirements the libraries miss, by position, in order. Looking stops as soon as more
     // than limit are missing, so with limit 0 it stops at the first one, as the match does.
-    QList<qsizetype> missing(const QStringList &libraries, qsizetype limit);
+    QList<qsizetype> missing(const QStringList &libraries, qsizetype limit) const;
 
 private:
     QStringList m_texts;
-    std::vector<std::vector<LibraryMembership>> m_alternatives;
+    QList<QStringList> m_alternatives;
 };

@@ -193,7 +193,7 @@ QueryResult match(const QueryRequest &request)
     QueryResult result;
     result.report.fields = {"type", "mcu", "missing"};
     const SourceSelection selection = selectSources(request);
-    LibraryRequirements required(request.requirements);
+    const LibraryRequirements required(request.requirements);
     struct NearMiss {
         Report::Row row;
         qsizetype missing;

@@ -91,17 +91,17 @@ private slots:
         QFETCH(QStringList, libraries);
         QFETCH(int, limit);
         QFETCH(QList<qsizetype>, missing);
-        LibraryRequirements required(requirements);
+        const LibraryRequirements required(requirements);
         QCOMPARE(required.size(), requirements.size());
         for (qsizetype i = 0; i < requirements.size(); ++i)
             QCOMPARE(required.text(i), requirements.at(i));
         QCOMPARE(required.missing(libraries, limit), missing);
     }
 
-    // The answers kept for one MCU's names never decide another MCU's.
+    // One set of requirements over one MCU after another.
     void requirementsOverSeveralMcus()
     {
-        LibraryRequirements required({"UART|USB", "CAN"});
+        const LibraryRequirements required({"UART|USB", "CAN"});
         QCOMPARE(required.missing({"can", "uart"}, 2), QList<qsizetype>{});
         QCOMPARE(required.missing({"CAN"}, 2), QList<qsizetype>{0});
         QCOMPARE(required.missing({"UART ", "USB"}, 2), QList<qsizetype>{1});
