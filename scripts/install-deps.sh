@@ -8,6 +8,7 @@ packages=(
   fonts-liberation fonts-wine
   xvfb xauth x11-utils poppler-utils
   python3
+  help2man hyperfine
 )
 
 missing=()

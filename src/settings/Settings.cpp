@@ -36,6 +36,17 @@ int readSettings(DefsDirArray &DefsDirs)
     return ini.readInteger(SelectionSection, SelectionKey, 0);
 }
 
+int readSettingsAsCompleted(const QString &settingsFile, const DefsDirArray &defaults, DefsDirArray &DefsDirs)
+{
+    const TSimpleIniFile ini(settingsFile);
+    for (int i = 0; i < TypeCount; ++i) {
+        DefsDirs[i] = ini.valueExists(settingsSectionOf(i), settingsKeyOf(i))
+                ? ini.readString(settingsSectionOf(i), settingsKeyOf(i), QString())
+                : defaults[i];
+    }
+    return ini.readInteger(SelectionSection, SelectionKey, 0);
+}
+
 void storeSelection(int position)
 {
     TSimpleIniFile ini(settingsFilePath());

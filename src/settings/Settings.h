@@ -15,5 +15,11 @@ void completeSettings(const DefsDirArray &defaults);
 // saved selection (0 when missing or not a number).
 int readSettings(DefsDirArray &DefsDirs);
 
+// What completion followed by read-back would give, read from the settings file at settingsFile (a
+// Windows path) without creating or changing it: each Defs directory as stored where its key is
+// present (empty values too), else its default; returns the saved selection (0 when missing or not a
+// number). A missing file gives the defaults and 0.
+int readSettingsAsCompleted(const QString &settingsFile, const DefsDirArray &defaults, DefsDirArray &DefsDirs);
+
 // Saves the selected position of the Type group.
 void storeSelection(int position);

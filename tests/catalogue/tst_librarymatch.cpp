@@ -1,4 +1,5 @@
 #include "catalogue/LibraryMatch.h"
+#include "catalogue/LibraryRequirements.h"
 
 #include "platform/Errors.h"
 #include "platform/WinPath.h"
@@ -62,6 +63,49 @@ private slots:
         QFETCH(QStringList, libraries);
         QFETCH(QStringList, expected);
         QCOMPARE(matches(mcus, libraries), expected);
+    }
+
+    void requirementsMissed_data()
+    {
+        QTest::addColumn<QStringList>("requirements");
+        QTest::addColumn<QStringList>("libraries");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QList<qsizetype>>("missing");
+        const QStringList mcu{"CAN", "UART_Remappable", "I2C"};
+        QTest::newRow("all met") << QStringList{"CAN", "i2c"} << mcu << 0 << QList<qsizetype>{};
+        QTest::newRow("second alternative met") << QStringList{"UART|UART_Remappable"} << mcu << 0 << QList<qsizetype>{};
+        QTest::newRow("alternative, letter case ignored") << QStringList{"uart_REMAPPABLE|USB"} << mcu << 0 << QList<qsizetype>{};
+        QTest::newRow("no alternative met") << QStringList{"UART|USB"} << mcu << 0 << QList<qsizetype>{0};
+        QTest::newRow("blank counts in an alternative") << QStringList{"CAN |SPI"} << mcu << 0 << QList<qsizetype>{0};
+        QTest::newRow("empty alternatives dropped") << QStringList{"|CAN|"} << mcu << 0 << QList<qsizetype>{};
+        QTest::newRow("nothing named is met by none") << QStringList{"|"} << QStringList{""} << 0 << QList<qsizetype>{0};
+        QTest::newRow("stops at the first missing") << QStringList{"A", "B", "C"} << mcu << 0 << QList<qsizetype>{0};
+        QTest::newRow("stops after the limit") << QStringList{"A", "B", "C"} << mcu << 1 << QList<qsizetype>{0, 1};
+        QTest::newRow("all missing within the limit") << QStringList{"A", "B", "C"} << mcu << 5 << QList<qsizetype>{0, 1, 2};
+        QTest::newRow("in requirement order") << QStringList{"A", "CAN", "B|SPI"} << mcu << 3 << QList<qsizetype>{0, 2};
+        QTest::newRow("no requirement") << QStringList{} << mcu << 0 << QList<qsizetype>{};
+    }
+    void requirementsMissed()
+    {
+        QFETCH(QStringList, requirements);
+        QFETCH(QStringList, libraries);
+        QFETCH(int, limit);
+        QFETCH(QList<qsizetype>, missing);
+        const LibraryRequirements required(requirements);
+        QCOMPARE(required.size(), requirements.size());
+        for (qsizetype i = 0; i < requirements.size(); ++i)
+            QCOMPARE(required.text(i), requirements.at(i));
+        QCOMPARE(required.missing(libraries, limit), missing);
+    }
+
+    // One set of requirements over one MCU after another.
+    void requirementsOverSeveralMcus()
+    {
+        const LibraryRequirements required({"UART|USB", "CAN"});
+        QCOMPARE(required.missing({"can", "uart"}, 2), QList<qsizetype>{});
+        QCOMPARE(required.missing({"CAN"}, 2), QList<qsizetype>{0});
+        QCOMPARE(required.missing({"UART ", "USB"}, 2), QList<qsizetype>{1});
+        QCOMPARE(required.missing({"uart", "can"}, 2), QList<qsizetype>{});
     }
 
     void brokenMcuKeepsEarlierMatches_data()

@@ -1,4 +1,5 @@
 #include "catalogue/CatalogueFiles.h"
+#include "catalogue/LibraryCollector.h"
 #include "catalogue/McuDefinition.h"
 #include "catalogue/Renewal.h"
 
@@ -246,6 +247,44 @@ private slots:
         const QString uartx = QString::fromRawData(reinterpret_cast<const QChar *>(stored), 5);
         const QStringList collected{uart, uartx, QStringLiteral("CAN"), QString(QStringLiteral("UART")), uart};
         QCOMPARE(distinctLibraries(collected), (QStringList{"CAN", "UART", "UARTX"}));
+    }
+
+    // Each listed library with the number of MCUs that have it, as a match over all MCUs would find.
+    void mcusPerLibrary_data()
+    {
+        QTest::addColumn<QList<QStringList>>("mcus");       // each MCU's libraries
+        QTest::addColumn<QStringList>("libraries");
+        QTest::addColumn<QList<int>>("counts");
+        QTest::newRow("each MCU once") << QList<QStringList>{{"CAN", "UART"}, {"UART", "I2C"}, {"CAN"}}
+                                       << QStringList{"CAN", "I2C", "UART"} << QList<int>{2, 1, 2};
+        QTest::newRow("listed twice in one MCU") << QList<QStringList>{{"CAN", "CAN"}, {"CAN"}}
+                                                 << QStringList{"CAN"} << QList<int>{2};
+        QTest::newRow("case forms share their count") << QList<QStringList>{{"Uart"}, {"UART"}, {"ADC"}, {"uart", "UART"}}
+                                                      << QStringList{"ADC", "Uart", "UART", "uart", "UART"}
+                                                      << QList<int>{1, 3, 3, 3, 3};
+        QTest::newRow("trailing blank is another library") << QList<QStringList>{{"SPI"}, {"SPI "}, {"SPI", "SPI "}}
+                                                           << QStringList{"SPI", "SPI "} << QList<int>{2, 2};
+        QTest::newRow("MCU without libraries") << QList<QStringList>{{}, {"ADC"}, {}}
+                                               << QStringList{"ADC"} << QList<int>{1};
+        QTest::newRow("empty name") << QList<QStringList>{{""}, {"ADC", ""}}
+                                    << QStringList{"", "ADC"} << QList<int>{2, 1};
+        QTest::newRow("no MCU") << QList<QStringList>{} << QStringList{} << QList<int>{};
+    }
+    void mcusPerLibrary()
+    {
+        QFETCH(QList<QStringList>, mcus);
+        QFETCH(QStringList, libraries);
+        QFETCH(QList<int>, counts);
+        LibraryCollector collector;
+        for (const QStringList &mcu : mcus)
+            collector.add(mcu);
+        const LibraryCollector::Counted counted = collector.distinctCounted();
+        QCOMPARE(counted.libraries, libraries);
+        QCOMPARE(counted.libraries, collector.distinct());
+        QList<int> found;
+        for (qsizetype count : counted.mcuCounts)
+            found.append(int(count));
+        QCOMPARE(found, counts);
     }
 
     void encodingsAreRemembered()

@@ -235,6 +235,34 @@ private slots:
             QCOMPARE(dir, QString());
     }
 
+    // Reading without completing gives what completion and read-back give, and leaves the file (or
+    // its absence) as it was.
+    void readAsCompletedWritesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // empty: no file
+        QTest::newRow("no file") << QByteArray();
+        QTest::newRow("selection only") << QByteArray("[TypeSelection]\r\nValue=3\r\n");
+        QTest::newRow("other case, empty and quoted values")
+                << QByteArray("[pic]\r\nMP=\r\nmb = \"Q:\\quoted\" \r\n[TYPESELECTION]\r\nvalue=1\r\n");
+        QTest::newRow("directories only") << QByteArray("[dsPIC]\r\nmC=D:\\dspic\r\n");
+        QTest::newRow("selection not a number") << QByteArray("[TypeSelection]\r\nValue=x\r\n");
+    }
+    void readAsCompletedWritesNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        if (!bytes.isEmpty())
+            writeSettingsFile(bytes);
+        DefsDirArray asCompleted;
+        const int selection = readSettingsAsCompleted(settingsFilePath(), DefaultDefsDirsPublic, asCompleted);
+        QCOMPARE(QFile::exists(settingsHostPath()), !bytes.isEmpty());
+        QCOMPARE(settingsFileBytes(), bytes);
+
+        completeSettings(DefaultDefsDirsPublic);
+        DefsDirArray readBack;
+        QCOMPARE(selection, readSettings(readBack));
+        QCOMPARE(asCompleted, readBack);
+    }
+
     void savedSelection_data()
     {
         QTest::addColumn<QByteArray>("value");

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Required libraries, each of which may name alternatives separated by "|": an MCU meets a
+// requirement when it has any one of them by the match's membership test (the string list's lookup:
+// locale comparison, letter case ignored, blanks counting).
+class LibraryRequirements {
+public:
+    // Empty alternatives ("A||B", "A|") are dropped; a requirement left with none is met by no MCU.
+    explicit LibraryRequirements(const QStringList &requirements);
+
+    qsizetype size() const { return m_texts.size(); }
+    const QString &text(qsizetype requirement) const { return m_texts.at(requirement); }
+
+    // The requirements the libraries miss, by position, in order. Looking stops as soon as more
+    // than limit are missing, so with limit 0 it stops at the first one, as the match does.
+    QList<qsizetype> missing(const QStringList &libraries, qsizetype limit) const;
+
+private:
+    QStringList m_texts;
+    QList<QStringList> m_alternatives;
+};

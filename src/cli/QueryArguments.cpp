@@ -1,0 +1,219 @@
+#include "QueryArguments.h"
+
+#include "QueryFailure.h"
+
+#include "platform/WinPath.h"
+
+#include <QCommandLineParser>
+
+namespace {
+
+struct Options {
+    QCommandLineOption type{{"t", "type"},
+                            "Compiler type: its caption (\"mC - PIC\") or short form (mc-pic), any letter "
+                            "case; \"all\" for every type whose Defs folder exists. Repeatable. Default: "
+                            "the type the settings file selects, as the window starts.",
+                            "TYPE"};
+    QCommandLineOption defs{{"d", "defs"},
+                            "Read the definition files of FOLDER (a Linux path or a Windows path such as "
+                            "C:\\Defs) instead of a compiler type's Defs folder.",
+                            "FOLDER"};
+    QCommandLineOption settings{{"s", "settings"},
+                                "The settings file to read the Defs folders and the selected type from "
+                                "(see FILES). It is never written.",
+                                "FILE"};
+    QCommandLineOption prefix{{"p", "prefix"},
+                              "mcus, match: only MCUs whose names begin with PREFIX (letters A-Z in any "
+                              "case, blanks around it ignored), as \"Add names beginning with:\". Repeatable: "
+                              "an MCU that begins with any of them.",
+                              "PREFIX"};
+    QCommandLineOption lib{{"l", "lib"},
+                           "match: a required library, letter case ignored, blanks counting. "
+                           "\"A|B\" is met by either. Repeatable: every one is required.",
+                           "LIBRARY"};
+    QCommandLineOption nearMisses{{"n", "near"},
+                                  "match: after the exact matches, also list the MCUs that miss at most N "
+                                  "of the required libraries, fewest missing first, each with what it misses.",
+                                  "N"};
+    QCommandLineOption format{{"f", "format"}, "Output: text (default), csv or json.", "FORMAT", "text"};
+    QCommandLineOption help{{"h", "help"}, "Show this help and exit."};
+    QCommandLineOption version{{"v", "version"}, "Show the version and exit."};
+};
+
+void describe(QCommandLineParser &parser, const Options &options)
+{
+    parser.setApplicationDescription(
+            "Answers from the command line which MCUs of the installed mikroPascal, mikroBasic and\n"
+            "mikroC PRO compilers (under Wine) offer every one of a set of libraries, reading the\n"
+            "compilers' definition files as the Chipsift window does. It only reads: it writes no\n"
+            "settings, catalogue or definition file.");
+    parser.addOptions({options.type, options.defs, options.settings, options.prefix, options.lib,
+                       options.nearMisses, options.format, options.help, options.version});
+    parser.addPositionalArgument("command", "types, libraries, mcus, show MCU or match (see Commands).",
+                                 "COMMAND [MCU]");
+}
+
+const char *const MoreHelp = R"(
+Commands:
+  types       Every compiler type: caption, whether it is present (its default
+              Defs folder exists, as the window judges it), its Defs folder as a
+              Windows and a Linux path, and its number of definition files.
+  libraries   Every library name as the window's library list holds it after
+              "Renew Lists" (same names, same order), each with the number of
+              MCUs that have it (letter case ignored).
+  mcus        The MCU names in list order.
+  show MCU    One MCU's libraries, sorted as the library viewer sorts them
+              (duplicates kept). The MCU name's letter case does not matter.
+  match       The MCUs that have every --lib library, in list order.
+
+Output:
+  text, one answer per line for pipes: "MCU"; with --type all (or several
+  --type) "TYPE<TAB>MCU"; a near miss adds "<TAB>missing: A, B". libraries adds
+  "<TAB>COUNT", types prints its five fields separated by tabs.
+  csv (RFC 4180, header row) and json (one array of objects) carry the same
+  facts under the field names type, mcu, library, mcus, missing, present,
+  defs_dir, host_dir and definition_files.
+
+Examples:
+  Which MCUs of mikroC PRO for PIC have ADC, I2C and a UART of either kind:
+    chipsift-query match --type mc-pic --lib ADC --lib I2C --lib "UART|UART_Remappable"
+
+  The same across every installed compiler, with MCUs that lack one library:
+    chipsift-query match --type all --lib ADC --lib CAN --near 1
+
+  The libraries of one MCU, and the PIC18 MCUs of a folder of definition files as JSON:
+    chipsift-query show P18F4550 --type mc-pic
+    chipsift-query mcus --defs ~/defs --prefix P18 --format json
+
+Files:
+  Definition files "*.mlk" are read from each type's Defs folder inside the Wine
+  prefix ($WINEPREFIX, else ~/.wine). The defaults are those of Windows 10:
+  "C:\Users\Public\Documents\MikroElektronika\<compiler>\Defs"; the settings file
+  of the Chipsift window overrides them (sections PIC, dsPIC, PIC32, keys mP, mB,
+  mC) and selects the default type (TypeSelection, Value). That file is
+  Chipsift.ini beside this program when a program named Chipsift lies beside it
+  (a build folder), else ${XDG_DATA_HOME:-~/.local/share}/chipsift/Chipsift.ini,
+  the working folder of the installed window. A missing settings file means the
+  defaults. Nothing is cached: every run reads the definition files again.
+
+Exit status:
+  0  the command answered (match: at least one exact match)
+  1  match found no exact match
+  2  usage error, unknown type or MCU, missing Defs folder, or a definition file
+     that could not be read (reported on standard error with its path and the
+     reader's message; the other files are still answered)
+)";
+
+[[noreturn]] void usageFailure(const QString &message)
+{
+    throw QueryFailure{message, true};
+}
+
+// A Windows path as written ("C:\Defs", "Z:/x", "..\defs"), else a Linux path turned into one.
+QString windowsPathOfArgument(const QString &text)
+{
+    const bool hasDrive = text.size() >= 2 && text.at(1) == QLatin1Char(':') && text.at(0).isLetter()
+                          && text.at(0).unicode() < 128;
+    if (hasDrive || text.contains(QLatin1Char('\\')))
+        return text;
+    const QString windows = platform::windowsPath(text);
+    if (windows.isEmpty())
+        throw QueryFailure{QStringLiteral("%1 lies on no drive of the Wine prefix").arg(text)};
+    return windows;
+}
+
+Command commandNamed(const QString &name)
+{
+    static const QList<std::pair<QString, Command>> commands = {
+            {"types", Command::Types}, {"libraries", Command::Libraries}, {"mcus", Command::Mcus},
+            {"show", Command::Show},   {"match", Command::Match}};
+    for (const auto &[text, command] : commands) {
+        if (text == name)
+            return command;
+    }
+    usageFailure(QStringLiteral("unknown command \"%1\"").arg(name));
+}
+
+Format formatNamed(const QString &name)
+{
+    if (name == QLatin1String("text"))
+        return Format::Text;
+    if (name == QLatin1String("csv"))
+        return Format::Csv;
+    if (name == QLatin1String("json"))
+        return Format::Json;
+    usageFailure(QStringLiteral("unknown format \"%1\" (text, csv or json)").arg(name));
+}
+
+// An option given to a command it means nothing to is a mistake worth telling.
+void refuseUnless(const QCommandLineParser &parser, const QCommandLineOption &option, bool applies,
+                  const QString &command)
+{
+    if (!applies && parser.isSet(option))
+        usageFailure(QStringLiteral("--%1 does not apply to %2").arg(option.names().constLast(), command));
+}
+
+} // namespace
+
+std::variant<QueryRequest, HelpRequested, VersionRequested> parseArguments(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    const Options options;
+    describe(parser, options);
+    if (!parser.parse(arguments))
+        usageFailure(parser.errorText());
+    if (parser.isSet(options.help))
+        return HelpRequested{};
+    if (parser.isSet(options.version))
+        return VersionRequested{};
+
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        usageFailure(QStringLiteral("no command given"));
+    QueryRequest request;
+    const QString commandName = positional.first();
+    request.command = commandNamed(commandName);
+    const bool isShow = request.command == Command::Show;
+    if (isShow && positional.size() != 2)
+        usageFailure(QStringLiteral("show takes one MCU name"));
+    if (!isShow && positional.size() > 1)
+        usageFailure(QStringLiteral("%1 takes no argument (\"%2\")").arg(commandName, positional.at(1)));
+    if (isShow)
+        request.mcu = positional.at(1);
+
+    const bool isMatch = request.command == Command::Match;
+    refuseUnless(parser, options.prefix, isMatch || request.command == Command::Mcus, commandName);
+    refuseUnless(parser, options.lib, isMatch, commandName);
+    refuseUnless(parser, options.nearMisses, isMatch, commandName);
+    refuseUnless(parser, options.defs, request.command != Command::Types, commandName);
+    if (parser.isSet(options.defs) && parser.isSet(options.type))
+        usageFailure(QStringLiteral("--defs names a folder; it does not go with --type"));
+
+    request.typeNames = parser.values(options.type);
+    if (parser.isSet(options.defs))
+        request.defsDir = windowsPathOfArgument(parser.value(options.defs));
+    if (parser.isSet(options.settings))
+        request.settingsFile = windowsPathOfArgument(parser.value(options.settings));
+    request.prefixes = parser.values(options.prefix);
+    request.requirements = parser.values(options.lib);
+    for (const QString &requirement : request.requirements) {
+        if (requirement.split(QLatin1Char('|'), Qt::SkipEmptyParts).isEmpty())
+            usageFailure(QStringLiteral("--lib \"%1\" names no library").arg(requirement));
+    }
+    if (parser.isSet(options.nearMisses)) {
+        bool isNumber = false;
+        request.nearMisses = parser.value(options.nearMisses).toInt(&isNumber);
+        if (!isNumber || request.nearMisses < 0)
+            usageFailure(QStringLiteral("--near takes a whole number of 0 or more"));
+    }
+    request.format = formatNamed(parser.value(options.format));
+    return request;
+}
+
+QString helpText()
+{
+    QCommandLineParser parser;
+    const Options options;
+    describe(parser, options);
+    return parser.helpText() + QLatin1String(MoreHelp);
+}

@@ -1,0 +1,247 @@
+#include "QueryCommands.h"
+
+#include "QueryFailure.h"
+#include "QuerySources.h"
+
+#include "catalogue/DefinitionReads.h"
+#include "catalogue/LibraryCollector.h"
+#include "catalogue/LibraryRequirements.h"
+#include "catalogue/McuSelection.h"
+#include "catalogue/OrdinalSort.h"
+#include "catalogue/Renewal.h"
+#include "platform/Errors.h"
+#include "platform/WinPath.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// One source's definition files: its folder made current, its "*.mlk" names in listing order.
+struct Folder {
+    const Source &source;
+    QString prefix; // "TYPE<TAB>" on text lines when answers name their type
+    QStringList files;
+
+    Folder(const Source &source, bool severalTypes) : source(source)
+    {
+        if (severalTypes)
+            prefix = TypeCaptions[source.type] + QLatin1Char('\t');
+        platform::setCurrentDirectory(source.defsDir);
+        files = findDefinitionFiles();
+    }
+
+    QJsonValue type() const
+    {
+        return source.type < 0 ? QJsonValue() : QJsonValue(TypeCaptions[source.type]);
+    }
+    QString hostPathOf(const QString &fileName) const
+    {
+        const QString windows = platform::withTrailingDelimiter(source.defsDir) + fileName;
+        const QString host = platform::hostPath(windows);
+        return host.isEmpty() ? windows : host;
+    }
+};
+
+QString messageOf(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const platform::Error &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+// Reads the named files of the folder; each good read goes to take, each failure to standard error.
+void readFiles(const Folder &folder, const QStringList &fileNames, QueryResult &result,
+               const std::function<void(qsizetype index, const QStringList &libraries)> &take)
+{
+    readDefinitions(fileNames, [&](qsizetype index, const DefinitionRead &read) {
+        if (read.error) {
+            result.unreadableFiles = true;
+            const QString line = QStringLiteral("chipsift-query: %1: %2\n")
+                                         .arg(folder.hostPathOf(fileNames.at(index)), messageOf(read.error));
+            std::fputs(line.toUtf8().constData(), stderr);
+        } else {
+            take(index, read.libraries);
+        }
+        return true;
+    });
+}
+
+QueryResult types(const QueryRequest &request)
+{
+    QueryResult result;
+    result.report.fields = {"type", "present", "defs_dir", "host_dir", "definition_files"};
+    const CompilerSetup setup = readCompilerSetup(request);
+    for (int type : namedTypes(request, setup)) {
+        const QString &dir = setup.defsDirs[type];
+        const QString host = dir.isEmpty() ? QString() : platform::hostPath(dir);
+        QJsonValue count;
+        if (!dir.isEmpty() && platform::directoryExists(dir)) {
+            platform::setCurrentDirectory(dir);
+            count = qint64(findDefinitionFiles().size());
+        }
+        const bool present = isPresent(type);
+        const QString countText = count.isNull() ? QStringLiteral("-") : QString::number(count.toInteger());
+        result.report.rows.append({{TypeCaptions[type], present, dir, host, count},
+                                   QStringList{TypeCaptions[type], present ? "present" : "absent", dir, host, countText}
+                                           .join(QLatin1Char('\t'))});
+    }
+    return result;
+}
+
+QueryResult libraries(const QueryRequest &request)
+{
+    QueryResult result;
+    result.report.fields = {"type", "library", "mcus"};
+    const SourceSelection selection = selectSources(request);
+    for (const Source &source : selection.sources) {
+        const Folder folder(source, selection.severalTypes);
+        LibraryCollector collector;
+        readFiles(folder, folder.files, result,
+                  [&collector](qsizetype, const QStringList &libraries) { collector.add(libraries); });
+        const LibraryCollector::Counted counted = collector.distinctCounted();
+        for (qsizetype i = 0; i < counted.libraries.size(); ++i) {
+            const QString &library = counted.libraries.at(i);
+            const qsizetype mcus = counted.mcuCounts.at(i);
+            result.report.rows.append({{folder.type(), library, qint64(mcus)},
+                                       folder.prefix + library + QLatin1Char('\t') + QString::number(mcus)});
+        }
+    }
+    return result;
+}
+
+// The definition files whose MCU names begin with one of the prefixes; all of them without any.
+QStringList candidates(const QStringList &files, const QStringList &typedPrefixes)
+{
+    if (typedPrefixes.isEmpty())
+        return files;
+    QStringList prefixes;
+    for (const QString &typed : typedPrefixes)
+        prefixes.append(selectionPrefix(typed));
+    QStringList chosen;
+    for (const QString &file : files) {
+        const QString mcu = mcuNameOf(file);
+        if (std::any_of(prefixes.cbegin(), prefixes.cend(),
+                        [&mcu](const QString &prefix) { return nameStartsWithPrefix(mcu, prefix); }))
+            chosen.append(file);
+    }
+    return chosen;
+}
+
+QueryResult mcus(const QueryRequest &request)
+{
+    QueryResult result;
+    result.report.fields = {"type", "mcu"};
+    const SourceSelection selection = selectSources(request);
+    for (const Source &source : selection.sources) {
+        const Folder folder(source, selection.severalTypes);
+        for (const QString &file : candidates(folder.files, request.prefixes)) {
+            const QString mcu = mcuNameOf(file);
+            result.report.rows.append({{folder.type(), mcu}, folder.prefix + mcu});
+        }
+    }
+    return result;
+}
+
+QString describedSources(const SourceSelection &selection)
+{
+    QStringList names;
+    for (const Source &source : selection.sources)
+        names.append(source.type < 0 ? source.defsDir : TypeCaptions[source.type]);
+    return names.join(QStringLiteral(", "));
+}
+
+QueryResult show(const QueryRequest &request)
+{
+    QueryResult result;
+    result.report.fields = {"type", "mcu", "library"};
+    const SourceSelection selection = selectSources(request);
+    bool found = false;
+    for (const Source &source : selection.sources) {
+        const Folder folder(source, selection.severalTypes);
+        // Windows finds a file whatever the letter case of its name.
+        const auto file = std::find_if(folder.files.cbegin(), folder.files.cend(), [&request](const QString &file) {
+            return mcuNameOf(file).compare(request.mcu, Qt::CaseInsensitive) == 0;
+        });
+        if (file == folder.files.cend())
+            continue;
+        found = true;
+        const QString mcu = mcuNameOf(*file);
+        readFiles(folder, {*file}, result, [&](qsizetype, const QStringList &read) {
+            QStringList libraries = read;
+            exchangeSortOrdinal(libraries);
+            for (const QString &library : libraries)
+                result.report.rows.append({{folder.type(), mcu, library}, folder.prefix + library});
+        });
+    }
+    if (!found)
+        throw QueryFailure{QStringLiteral("unknown MCU \"%1\" in %2").arg(request.mcu, describedSources(selection))};
+    return result;
+}
+
+QueryResult match(const QueryRequest &request)
+{
+    QueryResult result;
+    result.report.fields = {"type", "mcu", "missing"};
+    const SourceSelection selection = selectSources(request);
+    const LibraryRequirements required(request.requirements);
+    struct NearMiss {
+        Report::Row row;
+        qsizetype missing;
+    };
+    QList<NearMiss> nearMisses;
+    for (const Source &source : selection.sources) {
+        const Folder folder(source, selection.severalTypes);
+        const QStringList files = candidates(folder.files, request.prefixes);
+        readFiles(folder, files, result, [&](qsizetype index, const QStringList &libraries) {
+            const QList<qsizetype> missing = required.missing(libraries, request.nearMisses);
+            if (qsizetype(missing.size()) > request.nearMisses)
+                return;
+            const QString mcu = mcuNameOf(files.at(index));
+            if (missing.isEmpty()) {
+                result.report.rows.append({{folder.type(), mcu, QJsonArray()}, folder.prefix + mcu});
+                return;
+            }
+            QStringList missed;
+            for (qsizetype requirement : missing)
+                missed.append(required.text(requirement));
+            nearMisses.append({{{folder.type(), mcu, QJsonArray::fromStringList(missed)},
+                                folder.prefix + mcu + QStringLiteral("\tmissing: ") + missed.join(QStringLiteral(", "))},
+                               missing.size()});
+        });
+    }
+    result.noExactMatch = result.report.rows.isEmpty();
+    std::stable_sort(nearMisses.begin(), nearMisses.end(),
+                     [](const NearMiss &a, const NearMiss &b) { return a.missing < b.missing; });
+    for (const NearMiss &nearMiss : nearMisses)
+        result.report.rows.append(nearMiss.row);
+    return result;
+}
+
+} // namespace
+
+QueryResult runQuery(const QueryRequest &request)
+{
+    switch (request.command) {
+    case Command::Types:
+        return types(request);
+    case Command::Libraries:
+        return libraries(request);
+    case Command::Mcus:
+        return mcus(request);
+    case Command::Show:
+        return show(request);
+    case Command::Match:
+        break;
+    }
+    return match(request);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// A run that cannot answer: the message goes to standard error and the exit status is 2. A usage
+// failure adds a pointer to --help.
+struct QueryFailure {
+    QString message;
+    bool usage = false;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What one run of chipsift-query was asked, as read from its arguments.
+enum class Command { Types, Libraries, Mcus, Show, Match };
+enum class Format { Text, Csv, Json };
+
+struct QueryRequest {
+    Command command = Command::Types;
+    QString mcu;                // show
+    QStringList typeNames;      // --type, as written
+    QString defsDir;            // --defs, as a Windows path; empty when not given
+    QString settingsFile;       // --settings, as a Windows path; empty for the default
+    QStringList prefixes;       // --prefix, as typed
+    QStringList requirements;   // --lib, each "A" or "A|B|..."
+    int nearMisses = 0;         // --near
+    Format format = Format::Text;
+};

@@ -1,0 +1,177 @@
+#include "QuerySources.h"
+
+#include "QueryFailure.h"
+
+#include "platform/WinPath.h"
+#include "settings/Settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+const QString AllTypes = QStringLiteral("all");
+
+// "mC - PIC" and "mc-pic" alike: no blanks, lower case.
+QString typeKey(const QString &name)
+{
+    QString key;
+    for (const QChar c : name) {
+        if (!c.isSpace())
+            key.append(c.toLower());
+    }
+    return key;
+}
+
+bool hasDefsDir(const CompilerSetup &setup, int type)
+{
+    return !setup.defsDirs[type].isEmpty() && platform::directoryExists(setup.defsDirs[type]);
+}
+
+QString describedDir(const QString &windowsDir)
+{
+    if (windowsDir.isEmpty())
+        return QStringLiteral("(none set)");
+    const QString host = platform::hostPath(windowsDir);
+    return host.isEmpty() ? windowsDir : QStringLiteral("%1 (%2)").arg(windowsDir, host);
+}
+
+QString typeList()
+{
+    QStringList names;
+    for (const QString &caption : TypeCaptions)
+        names.append(QStringLiteral("\"%1\"").arg(caption));
+    return names.join(QStringLiteral(", "));
+}
+
+// The type the window selects at start: the saved position among the present types, the first one
+// when the position is past the end.
+int startingType(const CompilerSetup &setup)
+{
+    QList<int> listed;
+    for (int type = 0; type < TypeCount; ++type) {
+        if (isPresent(type))
+            listed.append(type);
+    }
+    if (listed.isEmpty()) {
+        // "C:\Users\Public\Documents\MikroElektronika", where every default Defs folder lies.
+        const QString compilers = platform::withoutTrailingDelimiter(platform::directoryPart(
+                platform::withoutTrailingDelimiter(platform::directoryPart(defaultDefsDirs(platform::windowsVersion())[0]))));
+        throw QueryFailure{QStringLiteral("no compiler type is installed: no default Defs folder exists in %1; "
+                                          "name a folder with --defs")
+                                   .arg(describedDir(compilers))};
+    }
+    int position = setup.savedSelection;
+    if (position >= listed.size())
+        position = 0;
+    if (position < 0)
+        throw QueryFailure{QStringLiteral("the settings file %1 selects no type (TypeSelection Value=%2); "
+                                          "name one with --type")
+                                   .arg(describedDir(setup.settingsFile))
+                                   .arg(position)};
+    return listed.at(position);
+}
+
+} // namespace
+
+QString defaultSettingsFile()
+{
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    if (QFileInfo(programDir.filePath(QStringLiteral("Chipsift"))).isFile())
+        return programDir.filePath(QStringLiteral("Chipsift.ini"));
+    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dataHome.isEmpty())
+        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    return dataHome + QStringLiteral("/chipsift/Chipsift.ini");
+}
+
+int typeNamed(const QString &name)
+{
+    const QString key = typeKey(name);
+    for (int type = 0; type < TypeCount; ++type) {
+        if (typeKey(TypeCaptions[type]) == key)
+            return type;
+    }
+    return -1;
+}
+
+bool isPresent(int type)
+{
+    return platform::directoryExists(defaultDefsDirs(platform::windowsVersion())[type]);
+}
+
+CompilerSetup readCompilerSetup(const QueryRequest &request)
+{
+    CompilerSetup setup;
+    setup.settingsFile = request.settingsFile;
+    if (setup.settingsFile.isEmpty())
+        setup.settingsFile = platform::windowsPath(defaultSettingsFile());
+    // A settings file that no drive reaches is as good as missing: the defaults hold.
+    const DefsDirArray &defaults = defaultDefsDirs(platform::windowsVersion());
+    if (setup.settingsFile.isEmpty()) {
+        setup.defsDirs = defaults;
+        return setup;
+    }
+    setup.savedSelection = readSettingsAsCompleted(setup.settingsFile, defaults, setup.defsDirs);
+    return setup;
+}
+
+QList<int> namedTypes(const QueryRequest &request, const CompilerSetup &setup)
+{
+    QList<int> types;
+    for (const QString &name : request.typeNames) {
+        if (typeKey(name) == AllTypes) {
+            for (int type = 0; type < TypeCount; ++type) {
+                if (hasDefsDir(setup, type))
+                    types.append(type);
+            }
+            continue;
+        }
+        const int type = typeNamed(name);
+        if (type < 0)
+            throw QueryFailure{QStringLiteral("unknown type \"%1\"; the types are %2, or all").arg(name, typeList())};
+        types.append(type);
+    }
+    if (request.typeNames.isEmpty()) {
+        for (int type = 0; type < TypeCount; ++type)
+            types.append(type);
+    }
+    std::sort(types.begin(), types.end());
+    types.erase(std::unique(types.begin(), types.end()), types.end());
+    return types;
+}
+
+SourceSelection selectSources(const QueryRequest &request)
+{
+    SourceSelection selection;
+    if (!request.defsDir.isEmpty()) {
+        if (!platform::directoryExists(request.defsDir))
+            throw QueryFailure{QStringLiteral("no folder %1").arg(describedDir(request.defsDir))};
+        selection.sources.append({-1, request.defsDir});
+        return selection;
+    }
+
+    const CompilerSetup setup = readCompilerSetup(request);
+    QList<int> types;
+    if (request.typeNames.isEmpty())
+        types.append(startingType(setup));
+    else
+        types = namedTypes(request, setup);
+    selection.severalTypes = request.typeNames.size() > 1
+                             || std::any_of(request.typeNames.cbegin(), request.typeNames.cend(),
+                                            [](const QString &name) { return typeKey(name) == AllTypes; });
+    if (types.isEmpty())
+        throw QueryFailure{QStringLiteral("no compiler type has a Defs folder (settings file %1); "
+                                          "name a folder with --defs")
+                                   .arg(describedDir(setup.settingsFile))};
+    for (int type : types) {
+        if (!hasDefsDir(setup, type))
+            throw QueryFailure{QStringLiteral("the Defs folder of %1 does not exist: %2")
+                                       .arg(TypeCaptions[type], describedDir(setup.defsDirs[type]))};
+        selection.sources.append({type, setup.defsDirs[type]});
+    }
+    return selection;
+}

@@ -1,0 +1,96 @@
+#include "Report.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QString csvText(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double:
+        return QString::number(value.toInteger());
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Array: {
+        QStringList items;
+        for (const QJsonValue &item : value.toArray())
+            items.append(item.toString());
+        return items.join(QStringLiteral(", "));
+    }
+    default:
+        return QString();
+    }
+}
+
+// Quoted when it holds a separator, a quote or a line break, and when blanks at either end could be
+// lost to a reader that trims.
+QString csvField(const QString &text)
+{
+    const bool quoted = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"'))
+                        || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'))
+                        || (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()));
+    if (!quoted)
+        return text;
+    QString doubled = text;
+    doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+
+QString csvLine(const QStringList &fields)
+{
+    QStringList quoted;
+    for (const QString &field : fields)
+        quoted.append(csvField(field));
+    return quoted.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+}
+
+QByteArray asCsv(const Report &report)
+{
+    QString out = csvLine(report.fields);
+    for (const Report::Row &row : report.rows) {
+        QStringList texts;
+        for (const QJsonValue &value : row.values)
+            texts.append(csvText(value));
+        out += csvLine(texts);
+    }
+    return out.toUtf8();
+}
+
+QByteArray asJson(const Report &report)
+{
+    QJsonArray rows;
+    for (const Report::Row &row : report.rows) {
+        QJsonObject object;
+        for (qsizetype i = 0; i < report.fields.size(); ++i)
+            object.insert(report.fields.at(i), row.values.at(i));
+        rows.append(object);
+    }
+    return QJsonDocument(rows).toJson(QJsonDocument::Indented);
+}
+
+QByteArray asText(const Report &report)
+{
+    QString out;
+    for (const Report::Row &row : report.rows)
+        out += row.text + QLatin1Char('\n');
+    return out.toUtf8();
+}
+
+} // namespace
+
+QByteArray formatReport(const Report &report, Format format)
+{
+    switch (format) {
+    case Format::Csv:
+        return asCsv(report);
+    case Format::Json:
+        return asJson(report);
+    case Format::Text:
+        break;
+    }
+    return asText(report);
+}

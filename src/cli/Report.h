@@ -1,0 +1,25 @@
+#pragma once
+
+#include "QueryRequest.h"
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The answer of a command: named fields, and one row per answer with a value per field and the line
+// that text output shows for it.
+struct Report {
+    struct Row {
+        QList<QJsonValue> values; // strings, numbers, booleans, null, or arrays of strings
+        QString text;
+    };
+
+    QStringList fields;
+    QList<Row> rows;
+};
+
+// text: each row's line; csv: RFC 4180 with a header row, an array's strings joined by ", ", null as
+// an empty field; json: one array holding an object per row.
+QByteArray formatReport(const Report &report, Format format);

@@ -1,0 +1,564 @@
+#include "QueryRun.h"
+
+#include "DefinitionFile.h"
+#include "TestPrefix.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// chipsift-query run as a process on a prefix with two compilers: mikroC PRO for PIC (four MCUs)
+// and mikroC PRO for dsPIC (three), their default Defs folders, and a settings file of the test's own.
+class TestQuery : public QObject {
+    Q_OBJECT
+
+private:
+    TestPrefix *m_prefix = nullptr;
+    QTemporaryDir *m_dir = nullptr;
+
+    static QString picDefs() { return publicDefsDir(QStringLiteral("mikroC PRO for PIC")); }
+    static QString dspicDefs() { return publicDefsDir(QStringLiteral("mikroC PRO for dsPIC")); }
+    QString settingsPath() const { return m_dir->filePath(QStringLiteral("Chipsift.ini")); }
+
+    void writeDefinition(const QString &defsDir, const QString &mcu, const QStringList &libraries) const
+    {
+        m_prefix->writeFile(defsDir + QLatin1Char('\\') + mcu + QStringLiteral(".mlk"), definitionFile(libraries));
+    }
+    void writeSettings(const QByteArray &bytes) const
+    {
+        QFile file(settingsPath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    // The test's settings file always, so the build folder's own never counts.
+    QueryRun query(const QStringList &arguments) const
+    {
+        return runProgram(QStringLiteral(CHIPSIFT_QUERY), arguments + QStringList{"--settings", settingsPath()});
+    }
+    static QList<QStringList> jsonRows(const QByteArray &json, const QStringList &fields)
+    {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+        if (error.error != QJsonParseError::NoError || !document.isArray())
+            return {{QStringLiteral("not a JSON array: ") + error.errorString()}};
+        QList<QStringList> rows;
+        for (const QJsonValue &value : document.array()) {
+            const QJsonObject object = value.toObject();
+            QStringList row;
+            QStringList sortedFields = fields;
+            sortedFields.sort();
+            if (object.keys() != sortedFields)
+                row.append(QStringLiteral("fields: ") + object.keys().join(','));
+            for (const QString &field : fields)
+                row.append(jsonText(object.value(field)));
+            rows.append(row);
+        }
+        return rows;
+    }
+    static QString jsonText(const QJsonValue &value)
+    {
+        switch (value.type()) {
+        case QJsonValue::Null:
+            return QString();
+        case QJsonValue::Bool:
+            return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        case QJsonValue::Double:
+            return QString::number(value.toInteger());
+        case QJsonValue::Array: {
+            QStringList items;
+            for (const QJsonValue &item : value.toArray())
+                items.append(item.isString() ? item.toString() : QStringLiteral("<not text>"));
+            return items.join(QStringLiteral(", "));
+        }
+        default:
+            return value.toString();
+        }
+    }
+
+private slots:
+    void init()
+    {
+        m_prefix = new TestPrefix;
+        m_dir = new QTemporaryDir;
+        QVERIFY(m_prefix->isValid() && m_dir->isValid());
+        writeDefinition(picDefs(), "P16F84A", {"EEPROM", "uart"});
+        writeDefinition(picDefs(), "P16F877A", {"ADC", "I2C"});
+        writeDefinition(picDefs(), "P18F452", {"UART", "ADC", "I2C", "CAN", "ADC", "lcd"});
+        writeDefinition(picDefs(), "P18F4550", {"ADC", "I2C", "USB", "UART_Remappable"});
+        writeDefinition(dspicDefs(), "dsPIC30F2010", {" Sound, \"beep\"", "UART"});
+        writeDefinition(dspicDefs(), "dsPIC30F4011", {"ADC", "CAN", "UART"});
+        writeDefinition(dspicDefs(), "dsPIC33FJ32MC204", {"I2C", "UART"});
+    }
+    void cleanup()
+    {
+        delete m_dir;
+        delete m_prefix;
+        m_dir = nullptr;
+        m_prefix = nullptr;
+    }
+
+    void commands_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("lines");
+        const QStringList pic{"P16F84A", "P16F877A", "P18F452", "P18F4550"};
+
+        QTest::newRow("mcus of the selected type") << QStringList{"mcus"} << 0 << pic;
+        QTest::newRow("mcus by prefixes") << QStringList{"mcus", "--prefix", "P18F45", "--prefix", " p16f84 "} << 0
+                                          << QStringList{"P16F84A", "P18F452", "P18F4550"};
+        QTest::newRow("empty prefix matches none") << QStringList{"mcus", "--prefix", " "} << 0 << QStringList{};
+        QTest::newRow("mcus of a type by caption") << QStringList{"mcus", "--type", "mC - dsPIC"} << 0
+                                                   << QStringList{"dsPIC30F2010", "dsPIC30F4011", "dsPIC33FJ32MC204"};
+        QTest::newRow("libraries with their MCUs")
+                << QStringList{"libraries", "--type", "MC-PIC"} << 0
+                << QStringList{"ADC\t3", "CAN\t1", "EEPROM\t1", "I2C\t3", "lcd\t1", "uart\t2", "UART\t2",
+                               "UART_Remappable\t1", "USB\t1"};
+        QTest::newRow("show: viewer order, duplicates kept") << QStringList{"show", "P18F452"} << 0
+                                                             << QStringList{"ADC", "ADC", "CAN", "I2C", "UART", "lcd"};
+        QTest::newRow("show: any letter case") << QStringList{"show", "p18f4550"} << 0
+                                               << QStringList{"ADC", "I2C", "UART_Remappable", "USB"};
+        QTest::newRow("match") << QStringList{"match", "--lib", "ADC", "--lib", "I2C"} << 0
+                               << QStringList{"P16F877A", "P18F452", "P18F4550"};
+        QTest::newRow("match: letter case ignored") << QStringList{"match", "--lib", "uArT"} << 0
+                                                    << QStringList{"P16F84A", "P18F452"};
+        QTest::newRow("match: blanks count") << QStringList{"match", "--lib", "ADC "} << 1 << QStringList{};
+        QTest::newRow("match: alternatives") << QStringList{"match", "--lib", "adc", "--lib", "UART|UART_Remappable"}
+                                             << 0 << QStringList{"P18F452", "P18F4550"};
+        QTest::newRow("match: prefix narrows") << QStringList{"match", "--prefix", "p18", "--lib", "ADC"} << 0
+                                               << QStringList{"P18F452", "P18F4550"};
+        QTest::newRow("match: none") << QStringList{"match", "--lib", "USB", "--lib", "CAN"} << 1 << QStringList{};
+        QTest::newRow("match: no library lists every candidate") << QStringList{"match", "--prefix", "p16"} << 0
+                                                                 << QStringList{"P16F84A", "P16F877A"};
+        QTest::newRow("near misses only: fewest missing first, then list order")
+                << QStringList{"match", "--lib", "ADC", "--lib", "I2C", "--lib", "USB", "--lib", "CAN", "--near", "2"}
+                << 1 << QStringList{"P18F452\tmissing: USB", "P18F4550\tmissing: CAN", "P16F877A\tmissing: USB, CAN"};
+        QTest::newRow("near misses after the exact matches")
+                << QStringList{"match", "--lib", "ADC", "--lib", "UART", "--near", "1"} << 0
+                << QStringList{"P18F452", "P16F84A\tmissing: ADC", "P16F877A\tmissing: UART", "P18F4550\tmissing: UART"};
+        QTest::newRow("near misses name requirements as written")
+                << QStringList{"match", "--lib", "SPI|USB ", "--lib", "ADC", "--near", "1"} << 1
+                << QStringList{"P16F877A\tmissing: SPI|USB ", "P18F452\tmissing: SPI|USB ", "P18F4550\tmissing: SPI|USB "};
+        QTest::newRow("near 0 is the plain match") << QStringList{"match", "--lib", "USB", "--near", "0"} << 0
+                                                   << QStringList{"P18F4550"};
+        QTest::newRow("mcus of all types")
+                << QStringList{"mcus", "--type", "all"} << 0
+                << QStringList{"mC - PIC\tP16F84A", "mC - PIC\tP16F877A", "mC - PIC\tP18F452", "mC - PIC\tP18F4550",
+                               "mC - dsPIC\tdsPIC30F2010", "mC - dsPIC\tdsPIC30F4011", "mC - dsPIC\tdsPIC33FJ32MC204"};
+        QTest::newRow("match over all types") << QStringList{"match", "--type", "ALL", "--lib", "CAN"} << 0
+                                              << QStringList{"mC - PIC\tP18F452", "mC - dsPIC\tdsPIC30F4011"};
+        QTest::newRow("near misses over all types")
+                << QStringList{"match", "--type", "all", "--lib", "CAN", "--lib", "UART", "--near", "1"} << 0
+                << QStringList{"mC - PIC\tP18F452", "mC - dsPIC\tdsPIC30F4011", "mC - PIC\tP16F84A\tmissing: CAN",
+                               "mC - dsPIC\tdsPIC30F2010\tmissing: CAN", "mC - dsPIC\tdsPIC33FJ32MC204\tmissing: CAN"};
+        QTest::newRow("two named types, table order")
+                << QStringList{"match", "--type", "mc-dspic", "--type", "mc-pic", "--lib", "CAN"} << 0
+                << QStringList{"mC - PIC\tP18F452", "mC - dsPIC\tdsPIC30F4011"};
+        QTest::newRow("show over all types") << QStringList{"show", "DSPIC33FJ32MC204", "--type", "all"} << 0
+                                             << QStringList{"mC - dsPIC\tI2C", "mC - dsPIC\tUART"};
+    }
+    void commands()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, lines);
+        const QueryRun run = query(arguments);
+        QCOMPARE(run.lines(), lines);
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.exitCode, exitCode);
+    }
+
+    // CSV and JSON carry the same facts under the same field names; both are read back.
+    void formats_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QList<QStringList>>("rows");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("mcus") << QStringList{"mcus", "--prefix", "p18"} << QStringList{"type", "mcu"}
+                              << QList<QStringList>{{"mC - PIC", "P18F452"}, {"mC - PIC", "P18F4550"}} << 0;
+        QTest::newRow("libraries") << QStringList{"libraries", "--type", "mc-pic"}
+                                   << QStringList{"type", "library", "mcus"}
+                                   << QList<QStringList>{{"mC - PIC", "ADC", "3"}, {"mC - PIC", "CAN", "1"},
+                                                         {"mC - PIC", "EEPROM", "1"}, {"mC - PIC", "I2C", "3"},
+                                                         {"mC - PIC", "lcd", "1"}, {"mC - PIC", "uart", "2"},
+                                                         {"mC - PIC", "UART", "2"}, {"mC - PIC", "UART_Remappable", "1"},
+                                                         {"mC - PIC", "USB", "1"}} << 0;
+        QTest::newRow("show, a name to quote") << QStringList{"show", "dsPIC30F2010", "--type", "mc-dspic"}
+                                               << QStringList{"type", "mcu", "library"}
+                                               << QList<QStringList>{{"mC - dsPIC", "dsPIC30F2010", " Sound, \"beep\""},
+                                                                     {"mC - dsPIC", "dsPIC30F2010", "UART"}} << 0;
+        QTest::newRow("match with near misses")
+                << QStringList{"match", "--lib", "ADC", "--lib", "I2C", "--lib", "USB", "--lib", "CAN", "--near", "2"}
+                << QStringList{"type", "mcu", "missing"}
+                << QList<QStringList>{{"mC - PIC", "P18F452", "USB"}, {"mC - PIC", "P18F4550", "CAN"},
+                                      {"mC - PIC", "P16F877A", "USB, CAN"}} << 1;
+        QTest::newRow("match over all types")
+                << QStringList{"match", "--type", "all", "--lib", "UART", "--prefix", "dspic30", "--prefix", "p18f452"}
+                << QStringList{"type", "mcu", "missing"}
+                << QList<QStringList>{{"mC - PIC", "P18F452", ""}, {"mC - dsPIC", "dsPIC30F2010", ""},
+                                      {"mC - dsPIC", "dsPIC30F4011", ""}} << 0;
+        QTest::newRow("nothing found") << QStringList{"match", "--lib", "SPI"} << QStringList{"type", "mcu", "missing"}
+                                       << QList<QStringList>{} << 1;
+    }
+    void formats()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, fields);
+        QFETCH(QList<QStringList>, rows);
+        QFETCH(int, exitCode);
+
+        const QueryRun csv = query(arguments + QStringList{"--format", "csv"});
+        bool ok = false;
+        const QList<QStringList> records = parseCsv(csv.out, &ok);
+        QVERIFY2(ok, csv.out.constData());
+        QCOMPARE(records.value(0), fields);
+        QCOMPARE(records.mid(1), rows);
+
+        const QueryRun json = query(arguments + QStringList{"--format", "json"});
+        QCOMPARE(jsonRows(json.out, fields), rows);
+        QCOMPARE(json.exitCode, csv.exitCode);
+        QCOMPARE(csv.exitCode, exitCode);
+    }
+
+    void jsonKeepsValueKinds()
+    {
+        const QJsonArray near = QJsonDocument::fromJson(
+                query({"match", "--lib", "ADC", "--lib", "CAN", "--near", "1", "--format", "json"}).out).array();
+        QCOMPARE(near.size(), 3);
+        QVERIFY(near.at(0)["missing"].isArray() && near.at(0)["missing"].toArray().isEmpty());
+        QCOMPARE(near.at(1)["missing"].toArray(), QJsonArray{"CAN"});
+        const QJsonArray libraries = QJsonDocument::fromJson(query({"libraries", "--format", "json"}).out).array();
+        QVERIFY(libraries.at(0)["mcus"].isDouble());
+        const QJsonArray types = QJsonDocument::fromJson(query({"types", "--format", "json"}).out).array();
+        QCOMPARE(types.size(), 9);
+        QVERIFY(types.at(0)["present"].isBool());
+        QVERIFY(types.at(0)["definition_files"].isNull());
+        QCOMPARE(types.at(6)["definition_files"].toInteger(), 4);
+    }
+
+    void types()
+    {
+        const QueryRun run = query({"types"});
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = run.lines();
+        QCOMPARE(lines.size(), 9);
+        const QString absentDir = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
+        QCOMPARE(lines.at(0), QStringList({"mP - PIC", "absent", absentDir, m_prefix->host(absentDir), "-"}).join('\t'));
+        QCOMPARE(lines.at(6), QStringList({"mC - PIC", "present", picDefs(), m_prefix->host(picDefs()), "4"}).join('\t'));
+        QCOMPARE(lines.at(7), QStringList({"mC - dsPIC", "present", dspicDefs(), m_prefix->host(dspicDefs()), "3"}).join('\t'));
+        for (int type : {1, 2, 3, 4, 5, 8})
+            QVERIFY2(lines.at(type).contains(QStringLiteral("\tabsent\t")), qPrintable(lines.at(type)));
+
+        const QueryRun two = query({"types", "--type", "all"});
+        QCOMPARE(two.lines(), (QStringList{lines.at(6), lines.at(7)}));
+        bool ok = false;
+        const QList<QStringList> csv = parseCsv(query({"types", "--type", "mc-pic", "--format", "csv"}).out, &ok);
+        QVERIFY(ok);
+        QCOMPARE(csv, (QList<QStringList>{{"type", "present", "defs_dir", "host_dir", "definition_files"},
+                                          {"mC - PIC", "true", picDefs(), m_prefix->host(picDefs()), "4"}}));
+    }
+
+    // A file that cannot be read is reported with its path and the reader's message; the others
+    // are still answered, and the run ends with 2.
+    void brokenDefinitionFile_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("match") << QStringList{"match", "--lib", "ADC"} << 2
+                               << QStringList{"P16F877A", "P18F452", "P18F4550"} << true;
+        QTest::newRow("match without a match") << QStringList{"match", "--lib", "SPI"} << 2 << QStringList{} << true;
+        QTest::newRow("libraries")
+                << QStringList{"libraries"} << 2
+                << QStringList{"ADC\t3", "CAN\t1", "EEPROM\t1", "I2C\t3", "lcd\t1", "uart\t2", "UART\t2",
+                               "UART_Remappable\t1", "USB\t1"}
+                << true;
+        QTest::newRow("mcus reads no file") << QStringList{"mcus", "--prefix", "p18f"} << 0
+                                            << QStringList{"P18F2550", "P18F452", "P18F4550", "P18F9999"} << false;
+    }
+    void brokenDefinitionFile()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, reported);
+        m_prefix->writeFile(picDefs() + QStringLiteral("\\P18F2550.mlk"), "<ALIAS>CAN</ALIAS>\r\n");
+        m_prefix->makeDir(picDefs() + QStringLiteral("\\P18F9999.mlk"));
+        const QueryRun run = query(arguments);
+        QCOMPARE(run.lines(), lines);
+        QCOMPARE(run.exitCode, exitCode);
+        if (!reported) {
+            QCOMPARE(run.err, QByteArray());
+            return;
+        }
+        const QString err = QString::fromUtf8(run.err);
+        const QString noMarker = m_prefix->host(picDefs() + QStringLiteral("\\P18F2550.mlk"))
+                                 + QStringLiteral(": List index out of bounds (2)\n");
+        const QString folder = m_prefix->host(picDefs() + QStringLiteral("\\P18F9999.mlk"))
+                               + QStringLiteral(": Cannot open file \"") + picDefs() + QStringLiteral("\\P18F9999.mlk\".");
+        QVERIFY2(err.contains(noMarker) && err.contains(folder), qPrintable(err));
+        QCOMPARE(err.count(QLatin1Char('\n')), 2);
+    }
+
+    void showBrokenOrUnknownMcu_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unreadable") << QStringList{"show", "P18F2550"} << QStringLiteral("List index out of bounds (2)");
+        QTest::newRow("unknown") << QStringList{"show", "P18F"}
+                                 << QStringLiteral("chipsift-query: unknown MCU \"P18F\" in mC - PIC\n");
+        QTest::newRow("unknown in every type") << QStringList{"show", "P18F", "--type", "all"}
+                                               << QStringLiteral("unknown MCU \"P18F\" in mC - PIC, mC - dsPIC");
+    }
+    void showBrokenOrUnknownMcu()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        m_prefix->writeFile(picDefs() + QStringLiteral("\\P18F2550.mlk"), "<ALIAS>CAN</ALIAS>\r\n");
+        const QueryRun run = query(arguments);
+        QCOMPARE(run.out, QByteArray());
+        QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
+        QCOMPARE(run.exitCode, 2);
+    }
+
+    void settingsFile_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("lines");
+        const QByteArray elsewhere = "[PIC]\r\nmC=C:\\Elsewhere\\Defs\r\n";
+        const QStringList dspic{"dsPIC30F2010", "dsPIC30F4011", "dsPIC33FJ32MC204"};
+        QTest::newRow("a type pointed elsewhere") << elsewhere << QStringList{"mcus", "--type", "mc-pic"} << 0
+                                                  << QStringList{"Q1"};
+        QTest::newRow("the selected type") << elsewhere + "[TypeSelection]\r\nValue=1\r\n" << QStringList{"mcus"} << 0
+                                           << dspic;
+        QTest::newRow("selection past the listed types") << elsewhere + "[TypeSelection]\r\nValue=5\r\n"
+                                                         << QStringList{"mcus"} << 0 << QStringList{"Q1"};
+        QTest::newRow("names in another case") << QByteArray("[typeselection]\r\nVALUE=0x1\r\n") << QStringList{"mcus"}
+                                               << 0 << dspic;
+        QTest::newRow("all types with one pointed elsewhere")
+                << elsewhere << QStringList{"match", "--type", "all", "--lib", "adc"} << 0
+                << QStringList{"mC - PIC\tQ1", "mC - dsPIC\tdsPIC30F4011"};
+        QTest::newRow("all types skip a missing folder")
+                << QByteArray("[PIC]\r\nmC=C:\\Nowhere\r\n") << QStringList{"mcus", "--type", "all", "--prefix", "dspic33"}
+                << 0 << QStringList{"mC - dsPIC\tdsPIC33FJ32MC204"};
+        QTest::newRow("types shows the folder in use")
+                << elsewhere << QStringList{"types", "--type", "mC - PIC"} << 0
+                << QStringList{QStringList{"mC - PIC", "present", "C:\\Elsewhere\\Defs", "", "1"}.join('\t')};
+    }
+    void settingsFile()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, lines);
+        writeSettings(settings);
+        writeDefinition(QStringLiteral("C:\\Elsewhere\\Defs"), "Q1", {"ADC"});
+        for (QString &line : lines)
+            line.replace(QStringLiteral("\t\t"), QLatin1Char('\t') + m_prefix->host(QStringLiteral("C:\\Elsewhere\\Defs")) + QLatin1Char('\t'));
+        const QueryRun run = query(arguments);
+        QCOMPARE(run.lines(), lines);
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.exitCode, exitCode);
+    }
+
+    // Every way a run finds nothing to read ends with 2 and a message naming what is missing.
+    void missingTypesAndFolders_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<bool>("noDefsAtAll");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown type") << QByteArray() << false << QStringList{"mcus", "--type", "mx-pic"}
+                                      << QStringLiteral("unknown type \"mx-pic\"");
+        QTest::newRow("type without its folder") << QByteArray() << false << QStringList{"mcus", "--type", "mp-pic"}
+                                                 << QStringLiteral("the Defs folder of mP - PIC does not exist");
+        QTest::newRow("folder set empty") << QByteArray("[PIC]\r\nmC=\r\n") << false << QStringList{"mcus"}
+                                          << QStringLiteral("the Defs folder of mC - PIC does not exist: (none set)");
+        QTest::newRow("negative selection") << QByteArray("[TypeSelection]\r\nValue=-1\r\n") << false
+                                            << QStringList{"mcus"} << QStringLiteral("selects no type");
+        QTest::newRow("no folder given") << QByteArray() << false << QStringList{"mcus", "--defs", "C:\\Nowhere"}
+                                         << QStringLiteral("no folder C:\\Nowhere");
+        QTest::newRow("nothing installed") << QByteArray() << true << QStringList{"match", "--lib", "ADC"}
+                                           << QStringLiteral("no compiler type is installed");
+        QTest::newRow("nothing installed, all types") << QByteArray() << true << QStringList{"mcus", "--type", "all"}
+                                                      << QStringLiteral("no compiler type has a Defs folder");
+        QTest::newRow("nothing installed, one type") << QByteArray() << true << QStringList{"show", "X", "--type", "mc-pic"}
+                                                     << QStringLiteral("the Defs folder of mC - PIC does not exist");
+    }
+    void missingTypesAndFolders()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(bool, noDefsAtAll);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        if (!settings.isEmpty())
+            writeSettings(settings);
+        if (noDefsAtAll)
+            QVERIFY(QDir(m_prefix->host(QStringLiteral("C:\\Users"))).removeRecursively());
+        const QueryRun run = query(arguments);
+        QCOMPARE(run.out, QByteArray());
+        QVERIFY2(QString::fromUtf8(run.err).startsWith(QStringLiteral("chipsift-query: ")), run.err.constData());
+        QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
+        QCOMPARE(run.exitCode, 2);
+    }
+
+    void typesWithoutAnyFolder()
+    {
+        QVERIFY(QDir(m_prefix->host(QStringLiteral("C:\\Users"))).removeRecursively());
+        const QueryRun run = query({"types"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.lines().size(), 9);
+        for (const QString &line : run.lines())
+            QVERIFY2(line.contains(QStringLiteral("\tabsent\t")) && line.endsWith(QStringLiteral("\t-")), qPrintable(line));
+    }
+
+    // --defs takes a Linux path (relative ones too) or a Windows path; answers then name no type.
+    void defsFolder_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("Linux path") << QStringLiteral("<host>");
+        QTest::newRow("relative Linux path") << QStringLiteral("mikroC PRO for PIC/Defs");
+        QTest::newRow("Windows path") << picDefs();
+        QTest::newRow("Windows path, other letter case") << picDefs().toUpper();
+    }
+    void defsFolder()
+    {
+        QFETCH(QString, folder);
+        folder.replace(QStringLiteral("<host>"), m_prefix->host(picDefs()));
+        QProcess process;
+        process.setWorkingDirectory(m_prefix->host(QStringLiteral("C:\\Users\\Public\\Documents\\MikroElektronika")));
+        process.start(QStringLiteral(CHIPSIFT_QUERY), {"match", "--defs", folder, "--lib", "USB", "--format", "csv"});
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+        QCOMPARE(process.readAllStandardOutput(), QByteArray("type,mcu,missing\r\n,P18F4550,\r\n"));
+        QCOMPARE(process.exitCode(), 0);
+
+        const QueryRun json = query({"mcus", "--defs", m_prefix->host(dspicDefs()), "--prefix", "dspic33", "--format", "json"});
+        const QJsonArray rows = QJsonDocument::fromJson(json.out).array();
+        QCOMPARE(rows.size(), 1);
+        QVERIFY(rows.at(0)["type"].isNull());
+        QCOMPARE(rows.at(0)["mcu"].toString(), QStringLiteral("dsPIC33FJ32MC204"));
+        QCOMPARE(query({"show", "dsPIC33FJ32MC204", "--defs", m_prefix->host(dspicDefs())}).lines(),
+                 (QStringList{"I2C", "UART"}));
+    }
+
+    // Without --settings: Chipsift.ini beside the program when Chipsift lies beside it, else the
+    // installed window's working folder.
+    void defaultSettingsFile()
+    {
+        QTemporaryDir place;
+        QVERIFY(place.isValid());
+        const QString program = place.filePath(QStringLiteral("bin/chipsift-query"));
+        QVERIFY(QDir().mkpath(place.filePath(QStringLiteral("bin"))));
+        QVERIFY(QFile::copy(QStringLiteral(CHIPSIFT_QUERY), program));
+        QVERIFY(QDir().mkpath(place.filePath(QStringLiteral("data/chipsift"))));
+        QVERIFY(QDir().mkpath(place.filePath(QStringLiteral("home/.local/share/chipsift"))));
+        const auto write = [](const QString &path, const QByteArray &bytes) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        };
+        QVERIFY(write(place.filePath(QStringLiteral("data/chipsift/Chipsift.ini")), "[TypeSelection]\r\nValue=1\r\n"));
+        QVERIFY(write(place.filePath(QStringLiteral("home/.local/share/chipsift/Chipsift.ini")),
+                      "[dsPIC]\r\nmC=C:\\Nowhere\r\n[TypeSelection]\r\nValue=1\r\n"));
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), place.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("HOME"), place.filePath(QStringLiteral("home")));
+        QCOMPARE(runProgram(program, {"mcus", "--prefix", "dspic33"}, environment).lines(),
+                 QStringList{"dsPIC33FJ32MC204"});
+
+        environment.remove(QStringLiteral("XDG_DATA_HOME"));
+        const QueryRun inHome = runProgram(program, {"mcus"}, environment);
+        QVERIFY2(inHome.err.contains("the Defs folder of mC - dsPIC does not exist: C:\\Nowhere"), inHome.err.constData());
+        QCOMPARE(inHome.exitCode, 2);
+
+        QVERIFY(write(place.filePath(QStringLiteral("bin/Chipsift")), "#!/bin/sh\n"));
+        QVERIFY(write(place.filePath(QStringLiteral("bin/Chipsift.ini")), "[TypeSelection]\r\nValue=0\r\n"));
+        QCOMPARE(runProgram(program, {"mcus", "--prefix", "p18f4550"}, environment).lines(), QStringList{"P18F4550"});
+    }
+
+    // No run writes: the settings file, the prefix and the working folder stay as they were.
+    void nothingWritten()
+    {
+        writeSettings("[TypeSelection]\r\nValue=0\r\n");
+        m_prefix->writeFile(picDefs() + QStringLiteral("\\P18F2550.mlk"), "<ALIAS>CAN</ALIAS>\r\n");
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), work.filePath(QStringLiteral("data")));
+        const QStringList before = treeSnapshot(m_prefix->prefixPath()) + treeSnapshot(m_dir->path());
+        const QList<QStringList> runs{{"types"},
+                                      {"libraries", "--type", "all"},
+                                      {"mcus"},
+                                      {"show", "P18F452"},
+                                      {"match", "--type", "all", "--lib", "ADC", "--near", "1"},
+                                      {"match", "--lib", "ADC", "--format", "json"}};
+        for (const QStringList &arguments : runs) {
+            QProcess process;
+            process.setProcessEnvironment(environment);
+            process.setWorkingDirectory(work.path());
+            process.start(QStringLiteral(CHIPSIFT_QUERY), arguments + QStringList{"--settings", settingsPath()});
+            QVERIFY(process.waitForFinished());
+            QVERIFY(!process.readAllStandardOutput().isEmpty());
+        }
+        const QStringList after = treeSnapshot(m_prefix->prefixPath()) + treeSnapshot(m_dir->path());
+        QCOMPARE(after, before);
+        QCOMPARE(treeSnapshot(work.path()), QStringList{});
+    }
+
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no command") << QStringList{} << QStringLiteral("no command given");
+        QTest::newRow("unknown command") << QStringList{"list"} << QStringLiteral("unknown command \"list\"");
+        QTest::newRow("show without MCU") << QStringList{"show"} << QStringLiteral("show takes one MCU name");
+        QTest::newRow("show with two MCUs") << QStringList{"show", "A", "B"} << QStringLiteral("show takes one MCU name");
+        QTest::newRow("argument to mcus") << QStringList{"mcus", "P18"} << QStringLiteral("mcus takes no argument");
+        QTest::newRow("--lib for mcus") << QStringList{"mcus", "--lib", "ADC"} << QStringLiteral("--lib does not apply to mcus");
+        QTest::newRow("--prefix for libraries") << QStringList{"libraries", "--prefix", "P"}
+                                                << QStringLiteral("--prefix does not apply to libraries");
+        QTest::newRow("--near not a number") << QStringList{"match", "--near", "x"} << QStringLiteral("--near takes");
+        QTest::newRow("--near negative") << QStringList{"match", "--near", "-1"} << QStringLiteral("--near takes");
+        QTest::newRow("--lib of nothing") << QStringList{"match", "--lib", "|"} << QStringLiteral("names no library");
+        QTest::newRow("unknown format") << QStringList{"mcus", "--format", "xml"} << QStringLiteral("unknown format \"xml\"");
+        QTest::newRow("--defs with --type") << QStringList{"mcus", "--defs", "/", "--type", "mc-pic"}
+                                            << QStringLiteral("does not go with --type");
+        QTest::newRow("--defs for types") << QStringList{"types", "--defs", "/"} << QStringLiteral("--defs does not apply");
+        QTest::newRow("unknown option") << QStringList{"mcus", "--bogus"} << QStringLiteral("bogus");
+    }
+    void usageErrors()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        const QueryRun run = query(arguments);
+        const QString err = QString::fromUtf8(run.err);
+        QCOMPARE(run.out, QByteArray());
+        QVERIFY2(err.contains(message) && err.contains(QStringLiteral("Try 'chipsift-query --help'")), qPrintable(err));
+        QCOMPARE(run.exitCode, 2);
+    }
+
+    void helpAndVersion()
+    {
+        const QueryRun help = runProgram(QStringLiteral(CHIPSIFT_QUERY), {"--help"});
+        QCOMPARE(help.exitCode, 0);
+        const QString text = QString::fromUtf8(help.out);
+        for (const char *expected : {"--type", "--defs", "--settings", "--prefix", "--lib", "--near", "--format",
+                                     "Examples:", "chipsift-query match --type all", "Exit status:", "Chipsift.ini"})
+            QVERIFY2(text.contains(QLatin1String(expected)), expected);
+        const QueryRun version = runProgram(QStringLiteral(CHIPSIFT_QUERY), {"--version"});
+        QVERIFY2(version.out.startsWith("chipsift-query "), version.out.constData());
+        QCOMPARE(version.exitCode, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestQuery)
+#include "tst_query.moc"
