@@ -8,7 +8,7 @@ packages=(
   fonts-liberation fonts-wine
   xvfb xauth x11-utils poppler-utils
   python3
-  desktop-file-utils appstream groff-base
+  dpkg-dev file desktop-file-utils appstream groff-base
 )
 
 missing=()
