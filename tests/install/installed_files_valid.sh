@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs into a throw-away folder and checks what a desktop reads: the menu entry and the metainfo
-# pass their validators, the entry's command and icon are installed, and every command has a man
+# pass their validators, the entry's launcher and icon are installed, and every command has a man
 # page that groff reads without a warning.
 set -euo pipefail
 cmake="$1" build="$2"
@@ -16,8 +16,10 @@ desktop-file-validate "${entries[0]}"
 # Also finds that the metainfo's launchable names the installed menu entry.
 appstreamcli validate-tree --no-net "$work"
 
-command=$(sed -n 's/^Exec=//p' "${entries[0]}")
-[ -x "$usr/bin/$command" ] || { echo "the menu entry's command $command is not installed"; exit 1; }
+# The entry starts the launcher by its full path.
+[ "$(sed -n 's/^Exec=//p' "${entries[0]}")" = '"/usr/bin/chipsift"' ] || { echo "unexpected Exec"; exit 1; }
+[ "$(sed -n 's/^TryExec=//p' "${entries[0]}")" = /usr/bin/chipsift ] || { echo "unexpected TryExec"; exit 1; }
+[ -x "$usr/bin/chipsift" ] || { echo "the launcher is not installed"; exit 1; }
 icon=$(sed -n 's/^Icon=//p' "${entries[0]}")
 [ -f "$usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || { echo "the menu entry's icon $icon is not installed"; exit 1; }
 

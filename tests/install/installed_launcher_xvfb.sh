@@ -16,7 +16,10 @@ prefix="/opt/chip sift"
 DESTDIR="$root" "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 installed="$root$prefix"
 program=$(readlink -f "$installed/libexec/chipsift/Chipsift")
-command=$(sed -n 's/^Exec=//p' "$installed"/share/applications/*.desktop)
+# The menu entry's command: the launcher's full path, quoted for its blank.
+exec_line=$(sed -n 's/^Exec=//p' "$installed"/share/applications/*.desktop)
+[ "$exec_line" = "\"$prefix/bin/chipsift\"" ] || { echo "unexpected Exec: $exec_line"; exit 1; }
+command="$root$prefix/bin/chipsift"
 
 home="$work/home of a user"
 start="$work/start folder"
@@ -40,12 +43,12 @@ before=$(untouched)
 # FOLDER, and checks the window's class and icon.
 start_in() {
   local folder="$1"
-  local environment=(PATH="$installed/bin:/usr/bin:/bin" HOME="$home")
+  local environment=(PATH=/usr/bin:/bin HOME="$home")
   [ $# -lt 2 ] || environment+=(XDG_DATA_HOME="$2")
   (cd "$start" && "${as_user[@]}" env -i "${environment[@]}" \
      xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     command="$1" folder="$2"
-    $command -name "chipsift test" & pid=$!
+    "$command" -name "chipsift test" & pid=$!
     window=""
     for _ in $(seq 150); do
       window=$(xwininfo -root -tree | awk "/\"Chipsift\/dsPIC\/PIC32 v2.2\"/ {print \$1; exit}")
