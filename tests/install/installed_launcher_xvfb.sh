@@ -4,7 +4,8 @@
 # Wine prefix in it, in a real X window. The main window appears with the program's icon, and every
 # file the program writes is in the user's working folder: nothing beside the installed program,
 # nothing in the folder the launcher was started from. A second start, with XDG_DATA_HOME set and a
-# link left by an older installation, works in that folder and mends the link.
+# link left by an older installation, works in that folder and mends the link; a third start in the
+# first folder finds its link in place.
 set -euo pipefail
 cmake="$1" build="$2"
 
@@ -84,6 +85,10 @@ ln -s "/opt/older chipsift/libexec/chipsift/Chipsift" "$data/chipsift/Chipsift"
 [ ${#as_user[@]} -eq 0 ] || chown -R nobody:nogroup "$data"
 start_in "$data/chipsift" "$data"
 check_folder "$data/chipsift"
+
+# Again in the first folder, whose link is in place.
+start_in "$home/.local/share/chipsift"
+check_folder "$home/.local/share/chipsift"
 
 [ "$(untouched)" = "$before" ] || { echo "files written beside the program or in the start folder:";
                                      diff <(echo "$before") <(untouched) || true; exit 1; }
