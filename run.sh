@@ -6,24 +6,20 @@ cd "$(dirname "$0")"
 
 ./scripts/install-deps.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --target Chipsift chipsift-bench
+cmake --build build --target Chipsift chipsift-bench chipsift-find-compilers
 
-prefix="${WINEPREFIX:-$HOME/.wine}"
-shopt -s nocaseglob nullglob
-installed=("$prefix"/drive_c/users/public/documents/mikroelektronika/mikro*" PRO for "*/defs)
-shopt -u nocaseglob nullglob
-
-if [ ${#installed[@]} -eq 0 ]; then
+# The program's own lookup: the default Defs folders of both Windows versions.
+if ! build/tools/chipsift-find-compilers >/dev/null; then
   demo="$PWD/build/demo-prefix"
   public="$demo/drive_c/users/Public/Documents/MikroElektronika"
   if [ ! -d "$public" ]; then
     mkdir -p "$demo/dosdevices"
     ln -sfn ../drive_c "$demo/dosdevices/c:"
-    build/bench/chipsift-bench --generate "$public/mikroC PRO for PIC/Defs" 120 20 >/dev/null
-    build/bench/chipsift-bench --generate "$public/mikroPascal PRO for dsPIC/Defs" 60 20 >/dev/null
-    build/bench/chipsift-bench --generate "$public/mikroBasic PRO for PIC32/Defs" 30 20 >/dev/null
+    build/bench/chipsift-bench --generate "$public/mikroC PRO for PIC/Defs" 120 20 --family pic >/dev/null
+    build/bench/chipsift-bench --generate "$public/mikroPascal PRO for dsPIC/Defs" 60 20 --family dspic >/dev/null
+    build/bench/chipsift-bench --generate "$public/mikroBasic PRO for PIC32/Defs" 30 20 --family pic32 >/dev/null
   fi
-  echo "No MikroElektronika compiler found in the Wine prefix $prefix."
+  echo "No MikroElektronika compiler found in the Wine prefix ${WINEPREFIX:-$HOME/.wine}."
   echo "Using the demo prefix $demo, made of synthetic definition files."
   export WINEPREFIX="$demo"
 fi

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -74,6 +75,23 @@ struct Family {
 QString number(int value, int width)
 {
     return QString::number(value).rightJustified(width, u'0');
+}
+
+// The name patterns of familyStem that belong to an MCU family: patterns first to first + count - 1.
+struct PatternRange {
+    int first = 0;
+    int count = 9;
+};
+
+PatternRange patternsOf(McuFamily family)
+{
+    switch (family) {
+    case McuFamily::Pic: return {0, 3};
+    case McuFamily::DsPic: return {3, 4};
+    case McuFamily::Pic32: return {7, 2};
+    case McuFamily::Any: break;
+    }
+    return {};
 }
 
 // Invented part-number sequences in the shapes of PIC, dsPIC and PIC32 definition file names.
@@ -279,10 +297,10 @@ QByteArray definitionFile(Rng &rng, const QString &mcu, const Family &family, co
     return out.bytes();
 }
 
-Family newFamily(Rng &rng)
+Family newFamily(Rng &rng, PatternRange patterns)
 {
     Family family;
-    family.pattern = rng.below(9);
+    family.pattern = patterns.first + rng.below(patterns.count);
     family.stem = familyStem(rng, family.pattern);
     family.libraries = randomLibrarySet(rng);
     family.caseVariants = rng.chance(2);
@@ -292,7 +310,21 @@ Family newFamily(Rng &rng)
 
 } // namespace
 
-GeneratedData generateDefinitionFiles(const QString &hostDir, int count, int meanKb)
+bool mcuFamilyNamed(const QString &name, McuFamily &family)
+{
+    const std::array<std::pair<const char *, McuFamily>, 3> names = {{
+        {"pic", McuFamily::Pic}, {"dspic", McuFamily::DsPic}, {"pic32", McuFamily::Pic32},
+    }};
+    for (const auto &[text, value] : names) {
+        if (name == QLatin1String(text)) {
+            family = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+GeneratedData generateDefinitionFiles(const QString &hostDir, int count, int meanKb, McuFamily mcuFamily)
 {
     if (!QDir().mkpath(hostDir))
         throw std::runtime_error("cannot create " + hostDir.toStdString());
@@ -303,7 +335,7 @@ GeneratedData generateDefinitionFiles(const QString &hostDir, int count, int mea
     int familyLeft = 0;
     while (data.files < count) {
         if (familyLeft == 0) {
-            family = newFamily(rng);
+            family = newFamily(rng, patternsOf(mcuFamily));
             familyLeft = rng.between(1, 8);
         }
         const QString mcu = family.stem + memberSuffix(rng, family.pattern);

@@ -15,6 +15,13 @@ struct GeneratedData {
     qint64 bytes = 0;
 };
 
+// Whose MCU names the files get: a PIC compiler's (P10F, P12F, P16F, P18F), a dsPIC compiler's
+// (dsPIC30F, dsPIC33F, dsPIC33E, PIC24) or a PIC32 compiler's (P32MX, P32MZ); Any mixes all three.
+enum class McuFamily { Any, Pic, DsPic, Pic32 };
+// The family named "pic", "dspic" or "pic32"; false for any other name.
+bool mcuFamilyNamed(const QString &name, McuFamily &family);
+
 // Writes `count` files of about `meanKb` KB on average (from half to one and a half times that) into
 // the host directory `hostDir`, creating it. Throws std::runtime_error when a file cannot be written.
-GeneratedData generateDefinitionFiles(const QString &hostDir, int count, int meanKb);
+GeneratedData generateDefinitionFiles(const QString &hostDir, int count, int meanKb,
+                                      McuFamily family = McuFamily::Any);

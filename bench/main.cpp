@@ -1,6 +1,8 @@
 // chipsift-bench: synthetic definition files and the speed of renewal, match and loading on them.
 //
-//   chipsift-bench --generate DIR [N] [KB]   write N files (default 1000) of about KB KB (default 60)
+//   chipsift-bench --generate DIR [N] [KB] [--family pic|dspic|pic32]
+//                                            write N files (default 1000) of about KB KB (default 60),
+//                                            with the MCU names of one family's compilers
 //   chipsift-bench [--cold] DIR              measure on the .mlk files of DIR; with --cold, also
 //                                            with the page cache dropped before each step (root)
 
@@ -22,7 +24,8 @@ constexpr int ColdRepetitions = 5;
 
 int usage()
 {
-    std::fprintf(stderr, "usage: chipsift-bench --generate DIR [N] [KB]\n       chipsift-bench [--cold] DIR\n");
+    std::fprintf(stderr, "usage: chipsift-bench --generate DIR [N] [KB] [--family pic|dspic|pic32]\n"
+                         "       chipsift-bench [--cold] DIR\n");
     return 2;
 }
 
@@ -34,13 +37,19 @@ int positiveNumber(const QString &text)
     return ok && value > 0 ? value : 0;
 }
 
-int generate(const QStringList &args)
+int generate(QStringList args)
 {
+    McuFamily family = McuFamily::Any;
+    if (const qsizetype option = args.indexOf(QLatin1String("--family")); option >= 0) {
+        if (option + 1 >= args.size() || !mcuFamilyNamed(args[option + 1], family))
+            return usage();
+        args.remove(option, 2);
+    }
     const int count = args.size() > 2 ? positiveNumber(args[2]) : 1000;
     const int meanKb = args.size() > 3 ? positiveNumber(args[3]) : 60;
     if (args.size() > 4 || count == 0 || meanKb == 0)
         return usage();
-    const GeneratedData data = generateDefinitionFiles(args[1], count, meanKb);
+    const GeneratedData data = generateDefinitionFiles(args[1], count, meanKb, family);
     std::printf("wrote %d definition files, %.1f MB, to %s\n", data.files, double(data.bytes) / 1e6,
                 qPrintable(args[1]));
     return 0;

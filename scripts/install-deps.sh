@@ -4,11 +4,12 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev libicu-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libicu-dev
   fonts-liberation fonts-wine
   xvfb xauth x11-utils poppler-utils
   python3
   help2man hyperfine
+  dpkg-dev file desktop-file-utils appstream groff-base
 )
 
 missing=()

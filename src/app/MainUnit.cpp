@@ -113,10 +113,8 @@ void TForm1::Timer1Timer()
     int savedSelection = readSettings(DefsDirs);
 
     RadioGroup1->clearItems();
-    for (int type = 0; type < TypeCount; ++type) {
-        if (platform::directoryExists(defaults[type]))
-            RadioGroup1->addItem(TypeCaptions[type]);
-    }
+    for (int type : installedTypes(defaults))
+        RadioGroup1->addItem(TypeCaptions[type]);
     RadioGroup1->setFixedHeight((RadioGroup1->count() + 1) * 20);
     if (savedSelection >= RadioGroup1->count())
         savedSelection = 0;

@@ -1,3 +1,4 @@
+#include "ApplicationIcon.h"
 #include "MainUnit.h"
 #include "dialogs/EditfileEnglish.h"
 #include "dialogs/MCULibs.h"
@@ -12,6 +13,9 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Chipsift"));
+    // Ties the windows to the installed menu entry, whose icon is this one.
+    QApplication::setDesktopFileName(QStringLiteral(CHIPSIFT_APP_ID));
+    QApplication::setWindowIcon(applicationIcon());
     platform::addWineFonts();
 
     // The four windows live for the whole run; only the main window is shown at start.

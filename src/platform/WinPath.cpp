@@ -2,7 +2,6 @@
 
 #include "Errors.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -173,6 +173,38 @@ QString collapsed(const QString &path)
     return result;
 }
 
+bool isSameFile(const QString &hostPath, const char *otherHostPath)
+{
+    struct stat first;
+    struct stat second;
+    return ::stat(encoded(hostPath).constData(), &first) == 0 && ::stat(otherHostPath, &second) == 0
+            && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// The program file as the process was started, as Windows names a program file: the path it was
+// started by (its first argument, made absolute against the directory it was started in), so that a
+// link to the program in another folder is a program file in that folder. A first argument without
+// "/" was found through PATH and names no folder, and one that the starter chose freely may name
+// another file: then the running file itself, links resolved.
+QString startedProgramFile()
+{
+    const char *const running = "/proc/self/exe";
+    std::ifstream commandLine("/proc/self/cmdline", std::ios::binary);
+    std::string firstArgument;
+    std::getline(commandLine, firstArgument, '\0');
+    const QString started = QFile::decodeName(QByteArray::fromStdString(firstArgument));
+    if (started.contains(QLatin1Char('/'))) {
+        const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(started));
+        if (isSameFile(absolute, running))
+            return absolute;
+    }
+    return QFileInfo(QString::fromLatin1(running)).canonicalFilePath();
+}
+
+// Found as the process starts, before anything changes its directory; kept for the whole run, as
+// the file may be replaced (an update) while the program runs.
+const QString g_startedProgramFile = startedProgramFile();
+
 } // namespace
 
 QString winePrefix()
@@ -330,10 +362,7 @@ bool fileExists(const QString &windowsPath)
 
 QString programFilePath()
 {
-    const QString host = QCoreApplication::instance()
-            ? QCoreApplication::applicationFilePath()
-            : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return windowsPath(host);
+    return windowsPath(g_startedProgramFile);
 }
 
 WindowsVersion windowsVersion()

@@ -43,7 +43,10 @@ void setCurrentDirectory(const QString &windowsPath);
 bool directoryExists(const QString &windowsPath);
 bool fileExists(const QString &windowsPath);
 
-// The running program file, as a Windows path.
+// The running program file, as a Windows path: the path the program was started by, made absolute
+// against the directory it was started in, with a link left as it is (a link to the program is the
+// program file in the link's folder, as a copy would be); the running file itself, links resolved,
+// when that path was found through PATH or names another file.
 QString programFilePath();
 
 struct WindowsVersion {

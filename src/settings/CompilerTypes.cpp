@@ -36,6 +36,16 @@ const DefsDirArray &defaultDefsDirs(platform::WindowsVersion version)
     return version.major >= 6 ? DefaultDefsDirsPublic : DefaultDefsDirsProgramFiles;
 }
 
+QList<int> installedTypes(const DefsDirArray &defaults)
+{
+    QList<int> types;
+    for (int type = 0; type < TypeCount; ++type) {
+        if (platform::directoryExists(defaults[type]))
+            types.append(type);
+    }
+    return types;
+}
+
 QString settingsSectionOf(int typeIndex)
 {
     return QLatin1String(Families[typeIndex % 3]);

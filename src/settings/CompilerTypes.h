@@ -2,6 +2,7 @@
 
 #include "platform/WinPath.h"
 
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -17,6 +18,9 @@ extern const DefsDirArray DefaultDefsDirsProgramFiles;  // earlier Windows
 
 // The default Defs directories for the given Windows version.
 const DefsDirArray &defaultDefsDirs(platform::WindowsVersion version);
+
+// The types that are installed, in table order: those whose directory in `defaults` exists.
+QList<int> installedTypes(const DefsDirArray &defaults);
 
 // Where a type's Defs directory lives in the settings file: the section names the MCU family,
 // the key the language.

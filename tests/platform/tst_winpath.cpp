@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -87,6 +88,8 @@ private slots:
     void existence();
 
     void programFilePathIsMapped();
+    void programFileIsPathStartedBy_data();
+    void programFileIsPathStartedBy();
     void windowsVersionCanBeSet();
 
 private:
@@ -549,6 +552,55 @@ void TestWinPath::programFilePathIsMapped()
     QVERIFY(!expected.startsWith(prefix.prefixPath()));
     expected.replace(QLatin1Char('/'), QLatin1Char('\\'));
     QCOMPARE(programFilePath(), QStringLiteral("Z:") + expected);
+}
+
+void TestWinPath::programFileIsPathStartedBy_data()
+{
+    QTest::addColumn<QString>("startIn");
+    QTest::addColumn<QString>("firstArgument"); // <base> stands for the test's folder
+    QTest::addColumn<QString>("executed");
+    QTest::addColumn<QString>("expected"); // empty: the probe's own file, links resolved
+
+    const QString link = QStringLiteral("Other Folder/Chipsift Link");
+    QTest::newRow("link, absolute path") << "Start Here" << "<base>/Other Folder/Chipsift Link" << link << link;
+    QTest::newRow("link, from its own folder") << "Other Folder" << "./Chipsift Link" << link << link;
+    QTest::newRow("link, through a parent folder") << "Start Here" << "../Other Folder/Chipsift Link" << link << link;
+    QTest::newRow("copy") << "Start Here" << "../Copy/Chipsift" << "Copy/Chipsift" << "Copy/Chipsift";
+    QTest::newRow("name found through PATH") << "Other Folder" << "Chipsift Link" << link << "";
+    QTest::newRow("first argument names another file") << "Start Here" << "../Copy/Chipsift" << link << "";
+    QTest::newRow("first argument names no file") << "Start Here" << "./Gone/Chipsift" << link << "";
+}
+
+// A copy of the program on Windows, or a link to it, is a program file in its own folder, whose
+// settings file lies beside it; the probe leaves its start folder before it asks.
+void TestWinPath::programFileIsPathStartedBy()
+{
+    QFETCH(QString, startIn);
+    QFETCH(QString, firstArgument);
+    QFETCH(QString, executed);
+    QFETCH(QString, expected);
+
+    TestPrefix prefix;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString base = canonical(dir.path());
+    const QString probe = canonical(QStringLiteral(PROGRAM_FILE_PROBE));
+    for (const char *folder : {"Start Here", "Other Folder", "Copy"})
+        QVERIFY(QDir(base).mkdir(QLatin1String(folder)));
+    QVERIFY(QFile::link(probe, base + QStringLiteral("/Other Folder/Chipsift Link")));
+    QVERIFY(QFile::copy(probe, base + QStringLiteral("/Copy/Chipsift")));
+
+    QProcess process;
+    process.setWorkingDirectory(base + QLatin1Char('/') + startIn);
+    process.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("exec -a \"$0\" \"$1\""),
+                                           firstArgument.replace(QLatin1String("<base>"), base),
+                                           base + QLatin1Char('/') + executed});
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitCode(), 0);
+
+    QString hostFile = expected.isEmpty() ? probe : base + QLatin1Char('/') + expected;
+    hostFile.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    QCOMPARE(QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed(), QStringLiteral("Z:") + hostFile);
 }
 
 void TestWinPath::windowsVersionCanBeSet()

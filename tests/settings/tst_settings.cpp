@@ -78,6 +78,34 @@ private slots:
         QCOMPARE(&defaultDefsDirs({5, 1}), &DefaultDefsDirsProgramFiles);
     }
 
+    void installedTypes_data()
+    {
+        QTest::addColumn<QStringList>("made"); // folders made on C:, and a file named "<Defs>" as a file
+        QTest::addColumn<QList<int>>("expected");
+        const QString pic = DefaultDefsDirsPublic[6];
+        const QString dsPic = DefaultDefsDirsPublic[1];
+        QTest::newRow("none") << QStringList() << QList<int>();
+        QTest::newRow("two, in table order") << QStringList{pic, dsPic} << QList<int>{1, 6};
+        QTest::newRow("letter case of the folders differs")
+                << QStringList{QStringLiteral("C:\\users\\public\\documents\\mikroelektronika\\MIKROC PRO FOR PIC\\defs")}
+                << QList<int>{6};
+        QTest::newRow("Defs is a file") << QStringList{QStringLiteral("file:") + pic} << QList<int>();
+        QTest::newRow("only the compiler's folder") << QStringList{platform::directoryPart(pic)} << QList<int>();
+    }
+    void installedTypes()
+    {
+        QFETCH(QStringList, made);
+        QFETCH(QList<int>, expected);
+        for (const QString &path : made) {
+            if (path.startsWith(QLatin1String("file:")))
+                m_prefix->writeFile(path.mid(5), "x");
+            else
+                m_prefix->makeDir(path);
+        }
+        QCOMPARE(::installedTypes(DefaultDefsDirsPublic), expected);
+        QCOMPARE(::installedTypes(DefaultDefsDirsProgramFiles), QList<int>());
+    }
+
     void defsDirOfType_data()
     {
         QTest::addColumn<QString>("caption");

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QIcon>
+
+// Chipsift's icon, drawn from the same SVG file that is installed for the desktop's menu.
+QIcon applicationIcon();

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs into a throw-away folder and checks what a desktop reads: the menu entry and the metainfo
+# pass their validators, the entry's launcher and icon are installed, and every command has a man
+# page that groff reads without a warning.
+set -euo pipefail
+cmake="$1" build="$2"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+DESTDIR="$work" "$cmake" --install "$build" --prefix /usr >/dev/null
+usr="$work/usr"
+
+entries=("$usr"/share/applications/*.desktop)
+[ ${#entries[@]} -eq 1 ] && [ -f "${entries[0]}" ] || { echo "expected one menu entry: ${entries[*]}"; exit 1; }
+desktop-file-validate "${entries[0]}"
+# Also finds that the metainfo's launchable names the installed menu entry.
+appstreamcli validate-tree --no-net "$work"
+
+# The entry starts the launcher by its full path.
+[ "$(sed -n 's/^Exec=//p' "${entries[0]}")" = '"/usr/bin/chipsift"' ] || { echo "unexpected Exec"; exit 1; }
+[ "$(sed -n 's/^TryExec=//p' "${entries[0]}")" = /usr/bin/chipsift ] || { echo "unexpected TryExec"; exit 1; }
+[ -x "$usr/bin/chipsift" ] || { echo "the launcher is not installed"; exit 1; }
+icon=$(sed -n 's/^Icon=//p' "${entries[0]}")
+[ -f "$usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || { echo "the menu entry's icon $icon is not installed"; exit 1; }
+
+for program in "$usr"/bin/*; do
+  page="$usr/share/man/man1/$(basename "$program").1"
+  [ -f "$page" ] || { echo "no man page for $(basename "$program")"; exit 1; }
+  warnings=$(groff -man -ww -z "$page" 2>&1)
+  [ -z "$warnings" ] || { echo "$page: $warnings"; exit 1; }
+done
+echo "menu entry, metainfo and man pages valid"
