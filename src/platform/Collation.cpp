@@ -5,6 +5,7 @@
 
 #include <unicode/ucol.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -121,6 +122,11 @@ int compareIgnored(QStringView a, QStringView b)
     }
 }
 
+bool isPrintableAscii(const Buffer &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](char16_t c) { return c >= 0x20 && c < 0x7F; });
+}
+
 } // namespace
 
 int compareText(const QString &a, const QString &b)
@@ -177,10 +183,29 @@ void sortTexts(QStringList &list)
         quickSort(list.data(), 0, list.size() - 1);
 }
 
+bool equalTexts(const QString &a, const QString &b)
+{
+    Buffer comparableA;
+    Buffer comparableB;
+    appendComparable(a, comparableA);
+    appendComparable(b, comparableB);
+    const bool sameComparable = std::equal(comparableA.cbegin(), comparableA.cend(), comparableB.cbegin(),
+                                           comparableB.cend());
+    if (sameComparable)
+        return compareIgnored(a, b) == 0;
+    // Each printable ASCII character has a weight of its own, so two such texts that differ once
+    // case-folded differ; the collator, costly to build, is needed only for the rest.
+    if (isPrintableAscii(comparableA) && isPrintableAscii(comparableB))
+        return false;
+    return ucol_strcoll(collator(), comparableA.constData(), int32_t(comparableA.size()), comparableB.constData(),
+                        int32_t(comparableB.size())) == UCOL_EQUAL
+            && compareIgnored(a, b) == 0;
+}
+
 qsizetype indexOfText(const QStringList &list, const QString &text)
 {
     for (qsizetype i = 0; i < list.size(); ++i) {
-        if (compareText(list.at(i), text) == 0)
+        if (equalTexts(list.at(i), text))
             return i;
     }
     return -1;

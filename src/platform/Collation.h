@@ -11,6 +11,9 @@ namespace platform {
 // Negative, zero or positive.
 int compareText(const QString &a, const QString &b);
 
+// compareText(a, b) == 0, without building the collator when both texts are printable ASCII.
+bool equalTexts(const QString &a, const QString &b);
+
 // The string list's sort: a quicksort by compareText, not stable.
 void sortTexts(QStringList &list);
 

@@ -126,6 +126,7 @@ void TestCollation::compareAsWindows()
     QFETCH(int, sign);
     const int result = compareText(a, b);
     QVERIFY2((result > 0) - (result < 0) == sign, qPrintable(a + " / " + b + " gives " + QString::number(result)));
+    QCOMPARE(equalTexts(a, b), sign == 0);
 }
 
 void TestCollation::sortPutsThePlainNameFirst()
