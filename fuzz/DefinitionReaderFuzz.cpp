@@ -5,42 +5,10 @@
 #include "FuzzWorkspace.h"
 
 #include "catalogue/McuDefinition.h"
-#include "platform/Errors.h"
 #include "PlainReader.h"
-
-#include <QStringList>
+#include "ReaderOutcome.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-struct Outcome {
-    QStringList names;
-    QString error; // empty when the block was read
-};
-
-template <typename Read> Outcome outcomeOf(Read read)
-{
-    Outcome outcome;
-    try {
-        outcome.names = read();
-    } catch (const platform::Error &error) {
-        outcome.error = error.message();
-        outcome.names.clear();
-    }
-    return outcome;
-}
-
-void report(const char *what, const Outcome &outcome)
-{
-    std::fprintf(stderr, "%s: %s\n", what, qPrintable(outcome.error));
-    for (const QString &name : outcome.names)
-        std::fprintf(stderr, "  [%s]\n", qPrintable(name));
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -50,18 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // Asked for by another letter case and without extension, as the MCU list names it.
     workspace.enter();
-    const Outcome reader = outcomeOf([] {
+    const ReaderOutcome reader = outcomeOf([] {
         QStringList names = {QStringLiteral("left over from the caller")};
         ReadMcuLibraries(QStringLiteral("fuzz"), names);
         return names;
     });
     workspace.leave();
-    const Outcome plain = outcomeOf([&] { return plainLibraryBlockNames(bytes); });
+    const ReaderOutcome plain = outcomeOf([&] { return plainLibraryBlockNames(bytes); });
 
-    if (reader.names != plain.names || reader.error != plain.error) {
-        report("ReadMcuLibraries", reader);
-        report("plain rules", plain);
-        std::abort();
-    }
+    requireSameOutcome("ReadMcuLibraries", reader, plain);
     return 0;
 }
