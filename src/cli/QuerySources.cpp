@@ -51,11 +51,7 @@ QString typeList()
 // when the position is past the end.
 int startingType(const CompilerSetup &setup)
 {
-    QList<int> listed;
-    for (int type = 0; type < TypeCount; ++type) {
-        if (isPresent(type))
-            listed.append(type);
-    }
+    const QList<int> listed = installedTypes(defaultDefsDirs(platform::windowsVersion()));
     if (listed.isEmpty()) {
         // "C:\Users\Public\Documents\MikroElektronika", where every default Defs folder lies.
         const QString compilers = platform::withoutTrailingDelimiter(platform::directoryPart(
