@@ -29,4 +29,17 @@ for program in "$usr"/bin/*; do
   warnings=$(groff -man -ww -z "$page" 2>&1)
   [ -z "$warnings" ] || { echo "$page: $warnings"; exit 1; }
 done
+
+# The query's page: the headings of its --help are sections, each example command is a line of its
+# own, and it points to the window's page.
+query=$(groff -man -Tascii -P-cbou -rLL=120n "$usr/share/man/man1/chipsift-query.1")
+for section in COMMANDS OUTPUT "EXIT STATUS" EXAMPLES; do
+  grep -qx "$section" <<<"$query" || { echo "chipsift-query.1 lacks the section $section"; exit 1; }
+done
+for example in '$ chipsift-query show P18F4550 --type mc-pic' \
+               '$ chipsift-query mcus --defs ~/defs --prefix P18 --format json'; do
+  grep -qx " *$(sed 's/[$.~*]/\\&/g' <<<"$example")" <<<"$query" \
+    || { echo "chipsift-query.1: the example is not a line of its own: $example"; exit 1; }
+done
+grep -A1 -x "SEE ALSO" <<<"$query" | grep -q "chipsift(1)" || { echo "chipsift-query.1 does not point to chipsift(1)"; exit 1; }
 echo "menu entry, metainfo and man pages valid"
