@@ -24,15 +24,15 @@ icon=$(sed -n 's/^Icon=//p' "${entries[0]}")
 [ -f "$usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || { echo "the menu entry's icon $icon is not installed"; exit 1; }
 
 for program in "$usr"/bin/*; do
-  page="$usr/share/man/man1/$(basename "$program").1"
-  [ -f "$page" ] || { echo "no man page for $(basename "$program")"; exit 1; }
-  warnings=$(groff -man -ww -z "$page" 2>&1)
+  page="$usr/share/man/man1/$(basename "$program").1.gz"
+  [ -f "$page" ] || { echo "no compressed man page for $(basename "$program")"; exit 1; }
+  warnings=$(zcat "$page" | groff -man -ww -z 2>&1)
   [ -z "$warnings" ] || { echo "$page: $warnings"; exit 1; }
 done
 
 # The query's page: the headings of its --help are sections, each example command is a line of its
 # own, and it points to the window's page.
-query=$(groff -man -Tascii -P-cbou -rLL=120n "$usr/share/man/man1/chipsift-query.1")
+query=$(zcat "$usr/share/man/man1/chipsift-query.1.gz" | groff -man -Tascii -P-cbou -rLL=120n)
 for section in COMMANDS OUTPUT "EXIT STATUS" EXAMPLES; do
   grep -qx "$section" <<<"$query" || { echo "chipsift-query.1 lacks the section $section"; exit 1; }
 done
