@@ -29,7 +29,7 @@ for pattern in '^\./usr/share/applications/.*\.desktop$' '^\./usr/share/metainfo
 done
 
 # Errors only: the warnings and notes that stay are explained in the README.
-report=$(lintian --no-tag-display-limit "$package" 2>&1 | grep -v '^N: ' || true)
+report=$(lintian --tag-display-limit 0 "$package" 2>&1 | grep -v '^N: ' || true)
 echo "$report"
 ! grep -q '^E: ' <<<"$report" || { echo "lintian finds errors in the package"; exit 1; }
 echo "package built: $(basename "$package")"

@@ -30,32 +30,38 @@ void moveOntoAvailableScreen(QWidget &window, const QMargins &frame)
         window.setGeometry(placed);
 }
 
-// Places the window at its showing, and again at the first move the window system reports once it
-// knows the frame; then leaves the window to the user.
+// Places the window at its showing, and again when the window system first shows or moves it with
+// a known frame (the window manager frames it only then, and may leave it where it was); then leaves
+// the window to the user.
 class AvailableScreenKeeper : public QObject {
 public:
-    using QObject::QObject;
+    explicit AvailableScreenKeeper(QWidget &window)
+        : QObject(&window)
+        , m_window(window)
+    {
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        auto &window = *static_cast<QWidget *>(watched);
-        if (event->type() == QEvent::Show && !event->spontaneous()) {
-            m_frameUsed = frameMargins(window);
-            moveOntoAvailableScreen(window, m_frameUsed);
-        } else if (event->type() == QEvent::Move && event->spontaneous() && window.isVisible()) {
-            const QWindow *handle = window.windowHandle();
-            const QMargins frame = handle ? handle->frameMargins() : QMargins();
+        if (watched == &m_window && event->type() == QEvent::Show && !event->spontaneous()) {
+            m_frameUsed = frameMargins(m_window);
+            moveOntoAvailableScreen(m_window, m_frameUsed);
+            if (QWindow *handle = m_window.windowHandle())
+                handle->installEventFilter(this);
+        } else if (watched != &m_window && (event->type() == QEvent::Expose || event->type() == QEvent::Move)) {
+            const QMargins frame = static_cast<QWindow *>(watched)->frameMargins();
             if (!frame.isNull()) {
+                watched->removeEventFilter(this);
+                m_window.removeEventFilter(this);
                 if (frame != m_frameUsed)
-                    moveOntoAvailableScreen(window, frame);
-                deleteLater();
-                window.removeEventFilter(this);
+                    moveOntoAvailableScreen(m_window, frame);
             }
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    QWidget &m_window;
     QMargins m_frameUsed;
 };
 
@@ -103,7 +109,7 @@ QRect clientGeometryInArea(const QRect &client, const QMargins &frame, const QRe
 
 void keepOnAvailableScreen(QWidget &window)
 {
-    window.installEventFilter(new AvailableScreenKeeper(&window));
+    window.installEventFilter(new AvailableScreenKeeper(window));
 }
 
 } // namespace platform
