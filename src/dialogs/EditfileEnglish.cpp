@@ -362,7 +362,7 @@ void TEditFileForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
-        platform::belongToActiveWindow(*this);
+        platform::belongToOpeningWindow(*this);
         dialogs::centreOnScreen(*this);
         platform::runHandler([this] { FormShow(); });
     }

@@ -1,7 +1,6 @@
 #include "MCULibs.h"
 
 #include "platform/widgets/TextFieldKeys.h"
-#include "platform/widgets/WindowOwner.h"
 #include "platform/widgets/WindowPlacement.h"
 
 #include <QApplication>
@@ -35,7 +34,6 @@ TForm2::TForm2(QWidget *parent)
 void TForm2::showEvent(QShowEvent *event)
 {
     // Centred on the main window the first time; afterwards the window stays where the user left it.
-    platform::belongToActiveWindow(*this);
     if (!m_placed) {
         m_placed = true;
         if (QWidget *mainWindow = QApplication::activeWindow())

@@ -88,7 +88,7 @@ void TYNCForm::reject()
 void TYNCForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    platform::belongToActiveWindow(*this);
+    platform::belongToOpeningWindow(*this);
     dialogs::centreOnScreen(*this);
     FormShow();
 }

@@ -6,9 +6,12 @@
 
 namespace platform {
 
-void belongToActiveWindow(QWidget &window)
+void belongToOpeningWindow(QWidget &window)
 {
-    const QWidget *opener = QApplication::activeWindow();
+    // A modal window open at the moment is the one the user works in, whatever has the activation.
+    const QWidget *opener = QApplication::activeModalWidget();
+    if (!opener || opener == &window)
+        opener = QApplication::activeWindow();
     if (!opener || opener == &window)
         return;
     // Without this, Qt makes a window without a parent widget transient for its own hidden window.

@@ -4,9 +4,10 @@ class QWidget;
 
 namespace platform {
 
-// Makes a window that is being shown belong to the active window, the one it is opened from: the
-// window manager keeps it above that window and, for a modal window, gives no way to lose it behind
-// or apart from it. Without an active window (or when it is the window itself) nothing changes.
-void belongToActiveWindow(QWidget &window);
+// Makes a modal window that is being shown belong to the window it is opened from (the modal window
+// open at the moment, else the active window): the window manager keeps it above that window and
+// minimises and restores the two together, so it cannot be lost behind or apart from it. Without
+// such a window (or when it is the window itself) nothing changes.
+void belongToOpeningWindow(QWidget &window);
 
 } // namespace platform
