@@ -5,6 +5,8 @@
 #include "platform/WinPath.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -109,12 +111,17 @@ Exit status:
     throw QueryFailure{message, true};
 }
 
-// A Windows path as written ("C:\Defs", "Z:/x", "..\defs"), else a Linux path turned into one.
-QString windowsPathOfArgument(const QString &text)
+bool isWindowsPath(const QString &text)
 {
     const bool hasDrive = text.size() >= 2 && text.at(1) == QLatin1Char(':') && text.at(0).isLetter()
                           && text.at(0).unicode() < 128;
-    if (hasDrive || text.contains(QLatin1Char('\\')))
+    return hasDrive || text.contains(QLatin1Char('\\'));
+}
+
+// A Windows path as written ("C:\Defs", "Z:/x", "..\defs"), else a Linux path turned into one.
+QString windowsPathOfArgument(const QString &text)
+{
+    if (isWindowsPath(text))
         return text;
     const QString windows = platform::windowsPath(text);
     if (windows.isEmpty())
@@ -190,8 +197,13 @@ std::variant<QueryRequest, HelpRequested, VersionRequested> parseArguments(const
         usageFailure(QStringLiteral("--defs names a folder; it does not go with --type"));
 
     request.typeNames = parser.values(options.type);
-    if (parser.isSet(options.defs))
-        request.defsDir = windowsPathOfArgument(parser.value(options.defs));
+    if (parser.isSet(options.defs)) {
+        const QString defs = parser.value(options.defs);
+        request.defsDir = windowsPathOfArgument(defs);
+        // A Linux path names that folder: Windows' trimming of final blanks and periods is not its own.
+        if (!isWindowsPath(defs))
+            request.defsHostDir = QDir::cleanPath(QFileInfo(defs).absoluteFilePath());
+    }
     if (parser.isSet(options.settings))
         request.settingsFile = windowsPathOfArgument(parser.value(options.settings));
     request.prefixes = parser.values(options.prefix);
