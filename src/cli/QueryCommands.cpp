@@ -43,8 +43,9 @@ QStringList enterAndList(const Source &source)
     try {
         return findDefinitionFiles();
     } catch (const platform::RangeError &) {
-        throw QueryFailure{QStringLiteral("the folder %1 holds more than 65,535 definition files, more than one "
-                                          "search of the window delivers; it is no Defs folder of a compiler")
+        throw QueryFailure{QStringLiteral("the folder %1 holds more than 65,535 definition files, the most that "
+                                          "one file search of Chipsift delivers (the window stops at it with "
+                                          "\"Range check error\")")
                                    .arg(host)};
     }
 }

@@ -841,8 +841,9 @@ private slots:
         const QueryRun run = query({"mcus", "--defs", host});
         QCOMPARE(run.out, QByteArray());
         QCOMPARE(QString::fromUtf8(run.err),
-                 QStringLiteral("chipsift-query: the folder %1 holds more than 65,535 definition files, more than "
-                                "one search of the window delivers; it is no Defs folder of a compiler\n")
+                 QStringLiteral("chipsift-query: the folder %1 holds more than 65,535 definition files, the most "
+                                "that one file search of Chipsift delivers (the window stops at it with \"Range "
+                                "check error\")\n")
                          .arg(host));
         QCOMPARE(run.exitCode, 2);
     }
