@@ -16,6 +16,16 @@ desktop-file-validate "${entries[0]}"
 # Also finds that the metainfo's launchable names the installed menu entry.
 appstreamcli validate-tree --no-net "$work"
 
+# One licence everywhere: the metainfo's is the copyright file's, and the metainfo's latest release is
+# the version the launcher reports.
+metainfo=("$usr"/share/metainfo/*.metainfo.xml)
+licence=$(sed -n 's|.*<project_license>\(.*\)</project_license>.*|\1|p' "${metainfo[0]}")
+[ -n "$licence" ] && grep -qx "License: $licence" "$usr/share/doc/chipsift/copyright" \
+  || { echo "the metainfo's licence '$licence' is not the copyright file's"; exit 1; }
+release=$(sed -n 's|.*<release version="\([^"]*\)".*|\1|p' "${metainfo[0]}" | head -1)
+[ "chipsift $release" = "$(QT_QPA_PLATFORM=offscreen "$usr/bin/chipsift" --version)" ] \
+  || { echo "the metainfo's latest release '$release' is not the launcher's version"; exit 1; }
+
 # The entry starts the launcher by its full path.
 [ "$(sed -n 's/^Exec=//p' "${entries[0]}")" = '"/usr/bin/chipsift"' ] || { echo "unexpected Exec"; exit 1; }
 [ "$(sed -n 's/^TryExec=//p' "${entries[0]}")" = /usr/bin/chipsift ] || { echo "unexpected TryExec"; exit 1; }
