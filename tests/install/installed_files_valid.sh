@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs into a throw-away folder and checks what a desktop reads: the menu entry and the metainfo
-# pass their validators, the entry's launcher and icon are installed, and every command has a man
-# page that groff reads without a warning.
+# pass their validators, the entry's launcher and icon are installed, the licence and the version agree
+# between them, and every command has a compressed man page that groff reads without a warning.
 set -euo pipefail
 cmake="$1" build="$2"
 
