@@ -24,7 +24,7 @@ int main(int argc, char *argv[])
     // every change of folder, and the lists would empty without a word.
     bool prefixAccepted = false;
     platform::runHandler([&] {
-        platform::winePrefix();
+        platform::checkDriveMap();
         prefixAccepted = true;
     });
     if (!prefixAccepted)

@@ -218,6 +218,11 @@ QString winePrefix()
     return QDir::homePath() + QStringLiteral("/.wine");
 }
 
+void checkDriveMap()
+{
+    winePrefix();
+}
+
 QString hostPath(const QString &windowsPath)
 {
     // A name in the current directory is a full path already, and the directory's components were

@@ -13,6 +13,9 @@ namespace platform {
 // $WINEPREFIX, else ~/.wine. The only environment variable the program reads. WinePrefixError when
 // it is set to a relative path, which Wine refuses too.
 QString winePrefix();
+// Throws the error that every path through the drive map would raise (WinePrefixError), so that a
+// program can refuse to start before it shows anything.
+void checkDriveMap();
 
 // The host path of a Windows path (expanded first). Components that exist are spelled as stored on
 // disk; the first missing one and all after it keep the letter case written. Empty for an unmapped drive.
