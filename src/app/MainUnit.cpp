@@ -61,7 +61,7 @@ QString whereCompilersWereSought(const DefsDirArray &defaults)
                           "Wine prefix: %1\n\n"
                           "Searched for the Defs folder of each compiler (such as \"%2\") in\n%3\n(%4)\n\n"
                           "To use the compilers of another Wine prefix, start Chipsift with WINEPREFIX set to "
-                          "that prefix. A compiler is listed when its Defs folder is there; Setup then sets "
+                          "that prefix. A compiler is listed when its Defs folder is there; Setup then chooses "
                           "the folder each listed compiler's definition files are read from.")
             .arg(platform::winePrefix(), example, folder, host);
 }
@@ -131,10 +131,10 @@ void TForm1::Timer1Timer()
 
     RadioGroup1->clearItems();
     QStringList listed;
-    for (int type : presentTypes())
+    for (int type : presentTypes()) {
+        RadioGroup1->addItem(TypeCaptions[type]);
         listed.append(TypeCaptions[type]);
-    for (const QString &caption : listed)
-        RadioGroup1->addItem(caption);
+    }
     RadioGroup1->setFixedHeight((RadioGroup1->count() + 1) * 20);
     if (listed.isEmpty())
         Memo1->setPlainText(whereCompilersWereSought(defaults));
