@@ -1,5 +1,7 @@
 #include "CatalogueFiles.h"
 
+#include "platform/WinPath.h"
+
 namespace {
 
 QStringList loadRemembering(const QString &path, platform::TextEncoding &encoding)
@@ -14,7 +16,18 @@ QStringList loadRemembering(const QString &path, platform::TextEncoding &encodin
 CataloguePaths cataloguePathsOf(const QString &StartDir, const QString &TypeCaption)
 {
     const QString stem = StartDir + QLatin1Char('\\') + TypeCaption;
-    return {stem + QStringLiteral("_mcus.txt"), stem + QStringLiteral("_libs.txt")};
+    return {stem + QStringLiteral("_mcus.txt"), stem + QStringLiteral("_libs.txt"),
+            stem + QStringLiteral("_defs.txt")};
+}
+
+bool catalogueMadeFrom(const CataloguePaths &paths, const QString &folder)
+{
+    if (!platform::fileExists(paths.mcus))
+        return false;
+    if (!platform::fileExists(paths.source))
+        return true;
+    const QStringList record = platform::loadTextLines(paths.source).lines;
+    return record.size() == 1 && record.first() == folder;
 }
 
 QStringList CatalogueStore::loadMcus(const QString &path)
@@ -35,4 +48,15 @@ void CatalogueStore::saveMcus(const QString &path, const QStringList &mcus) cons
 void CatalogueStore::saveLibraries(const QString &path, const QStringList &libraries) const
 {
     platform::saveTextLines(path, libraries, m_libraryEncoding);
+}
+
+void CatalogueStore::save(const CataloguePaths &paths, const QStringList &mcus, const QStringList &libraries,
+                          const QString &folder) const
+{
+    if (platform::fileExists(paths.source))
+        platform::saveTextLines(paths.source, {}, platform::TextEncoding::Utf8);
+    saveMcus(paths.mcus, mcus);
+    saveLibraries(paths.libraries, libraries);
+    // UTF-8 whatever the lists' encoding: a host path may hold any character.
+    platform::saveTextLines(paths.source, {folder}, platform::TextEncoding::Utf8);
 }

@@ -192,6 +192,7 @@ void TEditFileForm::FormCreate()
 void TEditFileForm::FormShow()
 {
     m_sluitenModalResult = 2;
+    m_fileSaved = false;
 }
 
 void TEditFileForm::Memo1Change()
@@ -410,6 +411,7 @@ QString TEditFileForm::memoText() const
 void TEditFileForm::writeMemoToFile()
 {
     platform::writeFileBytes(FileName, platform::encodeText(dialogs::withCrLf(memoText()), m_encoding));
+    m_fileSaved = true;
 }
 
 void TEditFileForm::selectOffsets(qsizetype start, qsizetype length)

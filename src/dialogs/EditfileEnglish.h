@@ -37,6 +37,8 @@ public:
     int EditFile(const QString &WindowCaption, const QString &Header, const QString &FilePath,
                  bool CreateIfMissing);
     void UpdateButtons();
+    // Whether the file was written during the last showing, whichever way the window was then left.
+    bool fileSaved() const { return m_fileSaved; }
 
     void FormCreate();
     void FormShow();
@@ -79,6 +81,7 @@ private:
     QString FileName;
     platform::TextEncoding m_encoding = platform::TextEncoding::Ansi;
     int m_sluitenModalResult = 2;
+    bool m_fileSaved = false;
     QPrinter *m_printer = nullptr;
 };
 
