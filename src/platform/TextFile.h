@@ -37,8 +37,9 @@ QStringList splitLines(QStringView text);
 QByteArray readFileBytes(const QString &windowsPath);
 // The same into bytes, reusing its capacity: for reading many files one after another.
 void readFileBytes(const QString &windowsPath, QByteArray &bytes);
-// Replaces the file only once the new content is completely written, so a failed write leaves the
-// old file whole. FileCreateError when it cannot be created or written.
+// Replaces the file only once the new content is completely written and on the disk, so a failed
+// write leaves the old file whole; what belongs to the file (owner, bits, links, ACLs) stays.
+// FileCreateError when it cannot be created or written, with the system's reason.
 void writeFileBytes(const QString &windowsPath, const QByteArray &bytes);
 
 // A string list loaded from a file remembers the encoding it was loaded with.
