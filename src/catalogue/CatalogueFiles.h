@@ -14,7 +14,8 @@ struct CataloguePaths {
 CataloguePaths cataloguePathsOf(const QString &StartDir, const QString &TypeCaption);
 
 // Loads and saves the two lists; each list is saved in the encoding it was last loaded with
-// (Windows-1252 until it has been loaded).
+// (Windows-1252 until it has been loaded), but in UTF-8 with its mark where Windows-1252 lacks a
+// character of one of its names.
 class CatalogueStore {
 public:
     QStringList loadMcus(const QString &path);

@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -128,6 +129,16 @@ QByteArray encodeBytes(QStringView text, TextEncoding encoding)
                                                                : QStringEncoder::Utf16BE,
                            QStringEncoder::Flag::Stateless);
     return encoder(text);
+}
+
+bool ansiHolds(QStringView text)
+{
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii)
+        return true;
+    QStringEncoder encoder(ansiCodePage, QStringEncoder::Flag::Stateless);
+    const QByteArray encoded = encoder(text);
+    return !encoder.hasError();
 }
 
 QStringList splitLines(QStringView text)

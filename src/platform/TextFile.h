@@ -30,6 +30,9 @@ QString decodeBytes(QByteArrayView bytes, TextEncoding encoding);
 // The text's bytes in the encoding, without a mark.
 QByteArray encodeBytes(QStringView text, TextEncoding encoding);
 
+// Whether Windows-1252 has every character of text: encodeBytes writes "?" for any it lacks.
+bool ansiHolds(QStringView text);
+
 // Lines end at CR LF, a lone CR or a lone LF; a break after the last line adds no item.
 QStringList splitLines(QStringView text);
 
