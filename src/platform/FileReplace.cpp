@@ -119,20 +119,6 @@ int createUnique(const QByteArray &stem, mode_t mode, CreatedFile &created)
     return EEXIST;
 }
 
-QByteArray folderOf(const QByteArray &path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
-}
-
-// A rename is on the disk once the folder that holds the names is.
-void syncFolder(const QByteArray &path)
-{
-    Descriptor folder(::open(folderOf(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.isOpen())
-        ::fsync(folder.get());
-}
-
 // ACLs are extended attributes too; a new file would not carry them over.
 bool hasExtendedAttributes(const QByteArray &path)
 {
@@ -151,7 +137,6 @@ int renameIntoPlace(CreatedFile &created, const QByteArray &path)
     if (::rename(created.path.constData(), path.constData()) != 0)
         return errno;
     created.kept = true;
-    syncFolder(path);
     return 0;
 }
 
