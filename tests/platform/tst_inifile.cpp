@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +38,7 @@ private slots:
     void readOnlyFileForUser();
     void readOnlyFileInWritableFolder();
     void fullDiskKeepsFile();
+    void linkedFile();
     void twoProcessesKeepEachOthersKeys();
     void readInteger_data();
     void readInteger();
@@ -448,6 +450,37 @@ void TestIniFile::fullDiskKeepsFile()
     QCOMPARE(message, QStringLiteral("Unable to write to C:\\Cfg\\Chipsift.ini"));
     QCOMPARE(prefix.readFile(iniPath), before);
     QCOMPARE(QDir(prefix.host("C:\\Cfg")).entryList(QDir::Files | QDir::Hidden), (QStringList{"Chipsift.ini", "filler"}));
+}
+
+// A settings file that is a link is written through to a regular file and refused for anything else.
+void TestIniFile::linkedFile()
+{
+    TestPrefix prefix;
+    prefix.writeFile("C:\\Dotfiles\\Chipsift.ini", "[TypeSelection]\r\nValue=1\r\n");
+    prefix.makeDir("C:\\Cfg");
+    const QByteArray link = QFile::encodeName(prefix.host(iniPath));
+    QCOMPARE(::symlink(QFile::encodeName(prefix.host("C:\\Dotfiles\\Chipsift.ini")).constData(), link.constData()), 0);
+    IniFile ini(iniPath);
+    ini.writeInteger("TypeSelection", "Value", 2);
+    QCOMPARE(prefix.readFile("C:\\Dotfiles\\Chipsift.ini"), QByteArray("[TypeSelection]\r\nValue=2\r\n"));
+    QVERIFY(QFileInfo(prefix.host(iniPath)).isSymLink());
+
+    if (geteuid() != 0)
+        QSKIP("a device node takes root to make");
+    const QByteArray device = QFile::encodeName(prefix.host("C:\\Dotfiles\\null"));
+    QCOMPARE(::mknod(device.constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    QCOMPARE(::unlink(link.constData()), 0);
+    QCOMPARE(::symlink(device.constData(), link.constData()), 0);
+    QString message;
+    try {
+        ini.writeInteger("TypeSelection", "Value", 3);
+    } catch (const IniWriteError &error) {
+        message = error.message();
+    }
+    QCOMPARE(message, QStringLiteral("Unable to write to C:\\Cfg\\Chipsift.ini"));
+    struct stat status {};
+    QCOMPARE(::stat(device.constData(), &status), 0);
+    QVERIFY(S_ISCHR(status.st_mode));
 }
 
 // Two processes write keys of their own to one file at the same time: every key written is kept.
