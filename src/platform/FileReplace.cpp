@@ -1,7 +1,8 @@
 #include "FileReplace.h"
 
+#include "HostName.h"
+
 #include <QDir>
-#include <QFile>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -177,7 +178,7 @@ int writeBackup(const QByteArray &path, const QByteArray &content, CreatedFile &
     int error = createUnique(path + ".backup", 0600, backup);
     if (error != 0) {
         const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
-        error = createUnique(QFile::encodeName(QDir::tempPath()) + '/' + name + ".backup", 0600, backup);
+        error = createUnique(toHostName(QDir::tempPath()) + '/' + name + ".backup", 0600, backup);
     }
     if (error != 0)
         return error;
@@ -227,7 +228,7 @@ int writeInPlace(const QByteArray &path, const QByteArray &bytes, const struct s
 
 int replaceFileContent(const QString &hostPath, const QByteArray &bytes)
 {
-    QByteArray path = QFile::encodeName(hostPath);
+    QByteArray path = toHostName(hostPath);
     struct stat status;
     if (::lstat(path.constData(), &status) != 0)
         return errno == ENOENT ? writeNewFile(path, bytes) : errno;
