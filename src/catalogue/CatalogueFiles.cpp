@@ -2,6 +2,8 @@
 
 #include "platform/WinPath.h"
 
+#include <algorithm>
+
 namespace {
 
 QStringList loadRemembering(const QString &path, platform::TextEncoding &encoding)
@@ -9,6 +11,17 @@ QStringList loadRemembering(const QString &path, platform::TextEncoding &encodin
     platform::TextLines loaded = platform::loadTextLines(path);
     encoding = loaded.encoding;
     return loaded.lines;
+}
+
+// A list with a name Windows-1252 lacks is written in UTF-8 with its mark, which the loader reads;
+// in ANSI that name would come back as question marks.
+platform::TextEncoding encodingFor(platform::TextEncoding loaded, const QStringList &names)
+{
+    if (loaded != platform::TextEncoding::Ansi)
+        return loaded;
+    const bool fits = std::all_of(names.begin(), names.end(),
+                                  [](const QString &name) { return platform::ansiHolds(name); });
+    return fits ? platform::TextEncoding::Ansi : platform::TextEncoding::Utf8;
 }
 
 } // namespace
@@ -42,12 +55,12 @@ QStringList CatalogueStore::loadLibraries(const QString &path)
 
 void CatalogueStore::saveMcus(const QString &path, const QStringList &mcus) const
 {
-    platform::saveTextLines(path, mcus, m_mcuEncoding);
+    platform::saveTextLines(path, mcus, encodingFor(m_mcuEncoding, mcus));
 }
 
 void CatalogueStore::saveLibraries(const QString &path, const QStringList &libraries) const
 {
-    platform::saveTextLines(path, libraries, m_libraryEncoding);
+    platform::saveTextLines(path, libraries, encodingFor(m_libraryEncoding, libraries));
 }
 
 void CatalogueStore::save(const CataloguePaths &paths, const QStringList &mcus, const QStringList &libraries,

@@ -22,7 +22,8 @@ CataloguePaths cataloguePathsOf(const QString &StartDir, const QString &TypeCapt
 bool catalogueMadeFrom(const CataloguePaths &paths, const QString &folder);
 
 // Loads and saves the two lists; each list is saved in the encoding it was last loaded with
-// (Windows-1252 until it has been loaded).
+// (Windows-1252 until it has been loaded), but in UTF-8 with its mark where Windows-1252 lacks a
+// character of one of its names.
 class CatalogueStore {
 public:
     QStringList loadMcus(const QString &path);

@@ -72,7 +72,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The text as the control holds it, "\n" between lines; the file's text with stand-ins in it.
     QString memoText() const;
+    // Shows the text of a file ("\n" line breaks), with stand-ins for characters the control cannot show.
+    void showFileText(const QString &text);
+    // The text for the file: the control's text with the characters the stand-ins stand for.
+    QString fileText() const;
     void writeMemoToFile();
     void selectOffsets(qsizetype start, qsizetype length);
     void collapseSelection();
