@@ -26,7 +26,7 @@ struct Folder {
     QString prefix; // "TYPE<TAB>" on text lines when answers name their type
     QStringList files;
 
-    Folder(const Source &source, bool severalTypes) : source(source)
+    Folder(const Source &of, bool severalTypes) : source(of)
     {
         if (severalTypes)
             prefix = TypeCaptions[source.type] + QLatin1Char('\t');
@@ -91,9 +91,9 @@ QueryResult types(const QueryRequest &request)
         }
         const bool present = isPresent(type);
         const QString countText = count.isNull() ? QStringLiteral("-") : QString::number(count.toInteger());
-        result.report.rows.append({{TypeCaptions[type], present, dir, host, count},
-                                   QStringList{TypeCaptions[type], present ? "present" : "absent", dir, host, countText}
-                                           .join(QLatin1Char('\t'))});
+        const QString presence = present ? QStringLiteral("present") : QStringLiteral("absent");
+        const QString line = QStringList{TypeCaptions[type], presence, dir, host, countText}.join(QLatin1Char('\t'));
+        result.report.rows.append({{TypeCaptions[type], present, dir, host, count}, line});
     }
     return result;
 }
@@ -169,8 +169,8 @@ QueryResult show(const QueryRequest &request)
     for (const Source &source : selection.sources) {
         const Folder folder(source, selection.severalTypes);
         // Windows finds a file whatever the letter case of its name.
-        const auto file = std::find_if(folder.files.cbegin(), folder.files.cend(), [&request](const QString &file) {
-            return mcuNameOf(file).compare(request.mcu, Qt::CaseInsensitive) == 0;
+        const auto file = std::find_if(folder.files.cbegin(), folder.files.cend(), [&request](const QString &name) {
+            return mcuNameOf(name).compare(request.mcu, Qt::CaseInsensitive) == 0;
         });
         if (file == folder.files.cend())
             continue;
