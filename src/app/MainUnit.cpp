@@ -32,6 +32,9 @@ using platform::OnError;
 
 namespace {
 
+// The character the Enter key types in a text field.
+constexpr QChar EnterKey = u'\r';
+
 QString counterText(int part, int whole)
 {
     return QStringLiteral("(%1/%2)").arg(part).arg(whole);
@@ -291,13 +294,13 @@ void TForm1::Button9Click()
 
 void TForm1::Edit1KeyPress(QChar key)
 {
-    if (key == QChar(13))
+    if (key == EnterKey)
         Button7Click();
 }
 
 void TForm1::Edit2KeyPress(QChar key)
 {
-    if (key == QChar(13))
+    if (key == EnterKey)
         Button9Click();
 }
 
@@ -338,6 +341,7 @@ void TForm1::CheckListBox2MouseDown(Qt::MouseButton button, const QPoint &positi
 void TForm1::Setup1Click()
 {
     const QString setupFile = platform::withTrailingDelimiter(StartDir) + QStringLiteral("Chipsift.ini");
-    if (EditFileForm->EditFile(QStringLiteral("Chipsift"), QStringLiteral("Setup"), setupFile, true) == 1)
+    if (EditFileForm->EditFile(QStringLiteral("Chipsift"), QStringLiteral("Setup"), setupFile, true)
+        == TEditFileForm::SavedResult)
         Timer1->start();
 }
