@@ -12,13 +12,15 @@
 
 #include <QtTest>
 
+#include <optional>
+
 // Renewal and loading of the catalogue lists on a real prefix: definition files in C:\Defs (the
 // current directory), catalogue files in C:\Start.
 class TestRenewal : public QObject {
     Q_OBJECT
 
 private:
-    TestPrefix *m_prefix = nullptr;
+    std::optional<TestPrefix> m_prefix;
 
     void writeDefinition(const QString &fileName, const QStringList &libraries,
                          platform::TextEncoding encoding = platform::TextEncoding::Ansi) const
@@ -33,15 +35,14 @@ private:
 private slots:
     void init()
     {
-        m_prefix = new TestPrefix;
+        m_prefix.emplace();
         QVERIFY(m_prefix->isValid());
         m_prefix->makeDir(QStringLiteral("C:\\Start"));
         m_prefix->enter(QStringLiteral("C:\\Defs"));
     }
     void cleanup()
     {
-        delete m_prefix;
-        m_prefix = nullptr;
+        m_prefix.reset();
     }
 
     void cataloguePaths_data()

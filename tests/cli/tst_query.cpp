@@ -11,14 +11,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 // chipsift-query run as a process on a prefix with two compilers: mikroC PRO for PIC (four MCUs)
 // and mikroC PRO for dsPIC (three), their default Defs folders, and a settings file of the test's own.
 class TestQuery : public QObject {
     Q_OBJECT
 
 private:
-    TestPrefix *m_prefix = nullptr;
-    QTemporaryDir *m_dir = nullptr;
+    std::optional<TestPrefix> m_prefix;
+    std::optional<QTemporaryDir> m_dir;
 
     static QString picDefs() { return publicDefsDir(QStringLiteral("mikroC PRO for PIC")); }
     static QString dspicDefs() { return publicDefsDir(QStringLiteral("mikroC PRO for dsPIC")); }
@@ -82,8 +84,8 @@ private:
 private slots:
     void init()
     {
-        m_prefix = new TestPrefix;
-        m_dir = new QTemporaryDir;
+        m_prefix.emplace();
+        m_dir.emplace();
         QVERIFY(m_prefix->isValid() && m_dir->isValid());
         writeDefinition(picDefs(), "P16F84A", {"EEPROM", "uart"});
         writeDefinition(picDefs(), "P16F877A", {"ADC", "I2C"});
@@ -95,10 +97,8 @@ private slots:
     }
     void cleanup()
     {
-        delete m_dir;
-        delete m_prefix;
-        m_dir = nullptr;
-        m_prefix = nullptr;
+        m_dir.reset();
+        m_prefix.reset();
     }
 
     void commands_data()

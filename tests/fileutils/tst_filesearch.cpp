@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QTest>
 
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -71,14 +71,14 @@ private slots:
 
 private:
     void makeSearchTree() const;
-    std::unique_ptr<TestPrefix> m_prefix;
+    std::optional<TestPrefix> m_prefix;
     QString m_startDir;
 };
 
 void TestFileSearch::init()
 {
     m_startDir = QDir::currentPath();
-    m_prefix = std::make_unique<TestPrefix>();
+    m_prefix.emplace();
     QVERIFY(m_prefix->isValid());
 }
 
