@@ -32,6 +32,9 @@ using platform::OnError;
 
 namespace {
 
+// The character the Enter key types in a text field.
+constexpr QChar EnterKey = u'\r';
+
 QString counterText(int part, int whole)
 {
     return QStringLiteral("(%1/%2)").arg(part).arg(whole);
@@ -47,6 +50,23 @@ void setCaption(QLabel *label, const QString &caption)
 int lineCount(const QPlainTextEdit *memo)
 {
     return int(platform::splitLines(platform::memoText(*memo)).size());
+}
+
+// Shown in the result field of a window that lists no compiler, so the user learns where to point it.
+QString whereCompilersWereSought(const DefsDirArray &defaults)
+{
+    const QString folder = compilersFolder(defaults);
+    const QString example = defaults[6].mid(folder.size() + 1);
+    QString host = platform::hostPath(folder);
+    if (host.isEmpty())
+        host = QStringLiteral("on no drive of the prefix");
+    return QStringLiteral("No compiler found.\n\n"
+                          "Wine prefix: %1\n\n"
+                          "Searched for the Defs folder of each compiler (such as \"%2\") in\n%3\n(%4)\n\n"
+                          "To use the compilers of another Wine prefix, start Chipsift with WINEPREFIX set to "
+                          "that prefix. A compiler is listed when its Defs folder is there; Setup then chooses "
+                          "the folder each listed compiler's definition files are read from.")
+            .arg(platform::winePrefix(), example, folder, host);
 }
 
 } // namespace
@@ -110,12 +130,18 @@ void TForm1::Timer1Timer()
     const DefsDirArray &defaults = defaultDefsDirs(platform::windowsVersion());
     DefsDirs = defaults;
     completeSettings(DefsDirs);
-    int savedSelection = readSettings(DefsDirs);
+    const SavedSelection saved = readSettings(DefsDirs);
 
     RadioGroup1->clearItems();
-    for (int type : installedTypes(defaults))
+    QStringList listed;
+    for (int type : presentTypes()) {
         RadioGroup1->addItem(TypeCaptions[type]);
+        listed.append(TypeCaptions[type]);
+    }
     RadioGroup1->setFixedHeight((RadioGroup1->count() + 1) * 20);
+    if (listed.isEmpty())
+        Memo1->setPlainText(whereCompilersWereSought(defaults));
+    int savedSelection = positionToSelect(saved, listed);
     if (savedSelection >= RadioGroup1->count())
         savedSelection = 0;
 
@@ -148,7 +174,7 @@ void TForm1::RadioGroup1Click()
     if (!defsDir.isEmpty())
         makeDefsDirCurrent(defsDir);
     Button1->show();
-    if (platform::fileExists(cataloguePathsOf(StartDir, caption).mcus))
+    if (catalogueMadeFrom(cataloguePathsOf(StartDir, caption), definitionFolder()))
         LoadCatalogue();
     else
         Button1Click();
@@ -157,7 +183,7 @@ void TForm1::RadioGroup1Click()
     Button2->show();
     UpdateMcuCounter();
     UpdateLibraryCounter();
-    storeSelection(RadioGroup1->itemIndex());
+    storeSelection(RadioGroup1->itemIndex(), RadioGroup1->item(RadioGroup1->itemIndex()));
 }
 
 CataloguePaths TForm1::selectedTypeCatalogue() const
@@ -188,8 +214,7 @@ void TForm1::Button1Click()
         CheckListBox2->appendItem(mcu);
     });
     CheckListBox1->setItems(renewal.libraries);
-    m_catalogue.saveMcus(paths.mcus, CheckListBox2->items());
-    m_catalogue.saveLibraries(paths.libraries, CheckListBox1->items());
+    m_catalogue.save(paths, CheckListBox2->items(), CheckListBox1->items(), definitionFolder());
     CheckListBox1->setUpdatesEnabled(true);
     CheckListBox2->setUpdatesEnabled(true);
 
@@ -291,13 +316,13 @@ void TForm1::Button9Click()
 
 void TForm1::Edit1KeyPress(QChar key)
 {
-    if (key == QChar(13))
+    if (key == EnterKey)
         Button7Click();
 }
 
 void TForm1::Edit2KeyPress(QChar key)
 {
-    if (key == QChar(13))
+    if (key == EnterKey)
         Button9Click();
 }
 
@@ -349,6 +374,11 @@ void TForm1::showMcuLibraries(const QListWidgetItem &item)
 void TForm1::Setup1Click()
 {
     const QString setupFile = platform::withTrailingDelimiter(StartDir) + QStringLiteral("Chipsift.ini");
-    if (EditFileForm->EditFile(QStringLiteral("Chipsift"), QStringLiteral("Setup"), setupFile, true) == 1)
+    const SavedSelection beforeEditing = readSavedSelection();
+    EditFileForm->EditFile(QStringLiteral("Chipsift"), QStringLiteral("Setup"), setupFile, true);
+    // However the editor was left: a file saved before its close box was pressed is saved all the same.
+    if (EditFileForm->fileSaved()) {
+        keepPositionChosenByHand(beforeEditing);
         Timer1->start();
+    }
 }

@@ -32,11 +32,17 @@ public:
     // Prepares the window for one file without showing it. File errors pass to the caller.
     void OpenFile(const QString &WindowCaption, const QString &Header, const QString &FilePath,
                   bool CreateIfMissing);
-    // Opens the file and shows the window modally: 1 when the file was written during this showing
-    // and the window was left through the Close button or the save question's Yes, else 2.
+    // EditFile's results, as modal-result numbers.
+    static constexpr int SavedResult = 1;
+    static constexpr int NotSavedResult = 2;
+    // Opens the file and shows the window modally: SavedResult when the file was written during this
+    // showing and the window was left through the Close button or the save question's Yes, else
+    // NotSavedResult.
     int EditFile(const QString &WindowCaption, const QString &Header, const QString &FilePath,
                  bool CreateIfMissing);
     void UpdateButtons();
+    // Whether the file was written during the last showing, whichever way the window was then left.
+    bool fileSaved() const { return m_fileSaved; }
 
     void FormCreate();
     void FormShow();
@@ -70,7 +76,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The text as the control holds it, "\n" between lines; the file's text with stand-ins in it.
     QString memoText() const;
+    // Shows the text of a file ("\n" line breaks), with stand-ins for characters the control cannot show.
+    void showFileText(const QString &text);
+    // The text for the file: the control's text with the characters the stand-ins stand for.
+    QString fileText() const;
     void writeMemoToFile();
     void selectOffsets(qsizetype start, qsizetype length);
     void collapseSelection();
@@ -78,7 +89,8 @@ private:
     QString SearchText;
     QString FileName;
     platform::TextEncoding m_encoding = platform::TextEncoding::Ansi;
-    int m_sluitenModalResult = 2;
+    int m_sluitenModalResult = NotSavedResult;
+    bool m_fileSaved = false;
     QPrinter *m_printer = nullptr;
 };
 

@@ -61,6 +61,13 @@ public:
     MaskError(const QString &mask, int position);
 };
 
+// WINEPREFIX names no absolute path: Wine refuses such a prefix, as the drive map would move with
+// every change of the current directory.
+class WinePrefixError : public Error {
+public:
+    explicit WinePrefixError(const QString &prefix);
+};
+
 // The Windows reason text for a failed file operation, from the C library's errno value
 // ("The system cannot find the file specified.", "Access is denied.", ...).
 QString systemReason(int errnoValue);

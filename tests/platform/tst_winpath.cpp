@@ -15,7 +15,6 @@
 #include <QtTest>
 
 #include <cstdio>
-#include <memory>
 #include <unistd.h>
 
 using namespace platform;
@@ -54,7 +53,6 @@ class TestWinPath : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void initialCurrentDirectoryFollowsHost();
 
     void expandFileName_data();
@@ -72,6 +70,8 @@ private slots:
     void hostPathFallsBackWithoutLinks_data();
     void hostPathFallsBackWithoutLinks();
     void defaultPrefixIsWineInHome();
+    void relativePrefixIsRefused_data();
+    void relativePrefixIsRefused();
     void componentsFoundIgnoringCase_data();
     void componentsFoundIgnoringCase();
     void namesInCurrentDirectory_data();
@@ -98,23 +98,20 @@ private slots:
     void programFileIsPathStartedBy_data();
     void programFileIsPathStartedBy();
     void windowsVersionCanBeSet();
-
-private:
-    std::unique_ptr<TestPrefix> m_startPrefix;
 };
 
-void TestWinPath::initTestCase()
-{
-    m_startPrefix = std::make_unique<TestPrefix>();
-    QVERIFY(m_startPrefix->isValid());
-    m_startPrefix->makeDir(QStringLiteral("C:\\Start Dir"));
-    QVERIFY(QDir::setCurrent(m_startPrefix->host(QStringLiteral("C:\\Start Dir"))));
-}
-
-// Must run first: the current directory is taken from the host only until the program sets one.
+// The current directory is the host process's until the program sets one; a program just started
+// shows it, whatever the other tests have made current in this one.
 void TestWinPath::initialCurrentDirectoryFollowsHost()
 {
-    QCOMPARE(currentDirectory(), QStringLiteral("C:\\Start Dir"));
+    TestPrefix prefix;
+    prefix.makeDir(QStringLiteral("C:\\Start Dir"));
+    QProcess probe;
+    probe.setWorkingDirectory(prefix.host(QStringLiteral("C:\\Start Dir")));
+    probe.start(QStringLiteral(PROGRAM_FILE_PROBE), {QStringLiteral("--current-directory")});
+    QVERIFY(probe.waitForFinished());
+    QCOMPARE(probe.exitCode(), 0);
+    QCOMPARE(QString::fromLocal8Bit(probe.readAllStandardOutput()).trimmed(), QStringLiteral("C:\\Start Dir"));
 }
 
 void TestWinPath::expandFileName_data()
@@ -330,6 +327,40 @@ void TestWinPath::defaultPrefixIsWineInHome()
     qputenv("HOME", oldHome);
     QCOMPARE(prefixPath, home.path() + QStringLiteral("/.wine"));
     QCOMPARE(drivePath, home.path() + QStringLiteral("/.wine/drive_c/x"));
+}
+
+void TestWinPath::relativePrefixIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("prefix");
+    QTest::addColumn<QString>("expected"); // empty: refused
+
+    QTest::newRow("parent folder") << QByteArray("../wp") << QString();
+    QTest::newRow("plain name") << QByteArray("wp") << QString();
+    QTest::newRow("dot") << QByteArray("./wp") << QString();
+    QTest::newRow("tilde, which Wine does not expand") << QByteArray("~/.wine") << QString();
+    QTest::newRow("absolute") << QByteArray("/srv/wp") << QStringLiteral("/srv/wp");
+    QTest::newRow("absolute, untidy") << QByteArray("//srv/./wp/") << QStringLiteral("/srv/wp");
+}
+
+void TestWinPath::relativePrefixIsRefused()
+{
+    QFETCH(QByteArray, prefix);
+    QFETCH(QString, expected);
+    TestPrefix restored; // WINEPREFIX comes back when it goes
+    qputenv("WINEPREFIX", prefix);
+    QString found;
+    QString refusal;
+    try {
+        found = winePrefix();
+        hostPath(QStringLiteral("C:\\x"));
+    } catch (const WinePrefixError &error) {
+        refusal = error.message();
+    }
+    QCOMPARE(found, expected);
+    QCOMPARE(refusal, expected.isEmpty() ? QStringLiteral("Invalid directory \"%1\" in WINEPREFIX: the Wine prefix "
+                                                          "must be an absolute path.")
+                                                   .arg(QString::fromUtf8(prefix))
+                                         : QString());
 }
 
 void TestWinPath::componentsFoundIgnoringCase_data()
