@@ -341,3 +341,23 @@ void TForm1::Setup1Click()
     if (EditFileForm->EditFile(QStringLiteral("Chipsift"), QStringLiteral("Setup"), setupFile, true) == 1)
         Timer1->start();
 }
+
+void TForm1::FindMcu1Click()
+{
+    CheckListBox2->openFilter();
+}
+
+void TForm1::FindLibrary1Click()
+{
+    CheckListBox1->openFilter();
+}
+
+void TForm1::OnlyTickedMcus1Click()
+{
+    CheckListBox2->setOnlyChecked(OnlyTickedMcus1->isChecked());
+}
+
+void TForm1::OnlyTickedLibraries1Click()
+{
+    CheckListBox1->setOnlyChecked(OnlyTickedLibraries1->isChecked());
+}

@@ -49,6 +49,10 @@ public:
     void CheckListBox2ClickCheck();
     void CheckListBox2MouseDown(Qt::MouseButton button, const QPoint &position);
     void Setup1Click();
+    void FindMcu1Click();
+    void FindLibrary1Click();
+    void OnlyTickedMcus1Click();
+    void OnlyTickedLibraries1Click();
 
     // Controls, named as in the window's design.
     QPushButton *Button1;
@@ -69,6 +73,11 @@ public:
     QPushButton *Button9;
     QLineEdit *Edit2;
     QAction *Setup1;
+    // The Tools menu: the list filters here, beside the keys the lists take themselves.
+    QAction *FindMcu1;
+    QAction *FindLibrary1;
+    QAction *OnlyTickedMcus1;
+    QAction *OnlyTickedLibraries1;
     platform::RadioGroup *RadioGroup1;
     QLabel *Label4;
     QLabel *Label5;
@@ -87,6 +96,7 @@ protected:
 
 private:
     void createControls();
+    void createToolsMenu();
     void connectHandlers();
     void makeDefsDirCurrent(const QString &defsDir);
     CataloguePaths selectedTypeCatalogue() const;

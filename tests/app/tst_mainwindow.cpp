@@ -58,6 +58,7 @@ private slots:
     void counterAndCopyTakeTheTextAsTheFieldHoldsIt_data();
     void counterAndCopyTakeTheTextAsTheFieldHoldsIt();
     void viewerShowsOrdinalOrderAndSurvivesErrors();
+    void narrowedListsLeaveEveryCommandAsItWas();
     void viewerFrameIsCentredOnTheMainWindowAndKeptOnTheDesktop_data();
     void viewerFrameIsCentredOnTheMainWindowAndKeptOnTheDesktop();
 
@@ -593,3 +594,50 @@ void MainWindowTest::viewerFrameIsCentredOnTheMainWindowAndKeptOnTheDesktop()
 
 QTEST_MAIN(MainWindowTest)
 #include "tst_mainwindow.moc"
+
+// The filter and the view of the ticked items hide items from the eye only: the controls keep their
+// places, and the counters, Select all, Clear all, the prefix commands and Process reach every item.
+void MainWindowTest::narrowedListsLeaveEveryCommandAsItWas()
+{
+    const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
+    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({ "CAN", "UART" }));
+    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), definitionFile({ "CAN" }));
+    m_prefix->writeFile(defs + QStringLiteral("\\C.mlk"), definitionFile({ "UART" }));
+    startProgram();
+    const QSize clientBefore = m_form->centralWidget()->size();
+
+    m_form->FindMcu1->trigger();
+    QVERIFY(m_form->CheckListBox2->isFilterOpen());
+    QTest::keyClicks(m_form->CheckListBox2->filterField(), "a");
+    QVERIFY(m_form->CheckListBox2->isRowHidden(1));
+    m_form->OnlyTickedLibraries1->trigger();
+    QVERIFY(m_form->CheckListBox1->onlyChecked());
+    QCOMPARE(m_form->CheckListBox1->visualItemRect(m_form->CheckListBox1->item(0)).height(), 0);
+
+    QTest::mouseClick(m_form->Button3, Qt::LeftButton);
+    QCOMPARE(m_form->Label4->text(), QStringLiteral("(3/3)"));
+    QCOMPARE(m_form->CheckListBox2->checkedItems(), QStringList({ "A", "B", "C" }));
+    m_form->Edit2->setText(QStringLiteral("c"));
+    QTest::mouseClick(m_form->Button9, Qt::LeftButton);
+    QCOMPARE(m_form->Label4->text(), QStringLiteral("(2/3)"));
+
+    QTest::mouseClick(m_form->Button5, Qt::LeftButton);
+    QCOMPARE(m_form->Label6->text(), QStringLiteral("(2/2)"));
+    QVERIFY(!m_form->CheckListBox1->isRowHidden(0));
+    m_form->CheckListBox1->setChecked(1, false);
+    m_form->UpdateLibraryCounter();
+    QVERIFY(m_form->CheckListBox1->isRowHidden(1));
+    QTest::mouseClick(m_form->Button2, Qt::LeftButton);
+    QCOMPARE(m_form->Memo1->toPlainText(), QStringLiteral("A\nB\n"));
+    QCOMPARE(m_form->Label5->text(), QStringLiteral("(2/2)"));
+
+    QCOMPARE(m_form->CheckListBox2->geometry(), QRect(8, 35, 244, 422));
+    QCOMPARE(m_form->CheckListBox1->geometry(), QRect(264, 35, 209, 422));
+    QCOMPARE(m_form->centralWidget()->size(), clientBefore);
+    QVERIFY(m_errors.isEmpty());
+
+    QTest::keyClick(m_form->CheckListBox2->filterField(), Qt::Key_Escape);
+    QVERIFY(!m_form->CheckListBox2->isRowHidden(1));
+    m_form->OnlyTickedLibraries1->trigger();
+    QVERIFY(!m_form->CheckListBox1->isRowHidden(1));
+}
