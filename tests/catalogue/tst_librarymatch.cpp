@@ -1,5 +1,6 @@
 #include "catalogue/LibraryMatch.h"
 #include "catalogue/LibraryRequirements.h"
+#include "catalogue/NearMisses.h"
 
 #include "platform/Errors.h"
 #include "platform/WinPath.h"
@@ -128,6 +129,68 @@ private slots:
         }
         QVERIFY(failed);
         QCOMPARE(found, QStringList{"A"});
+    }
+
+    // Exact matches first, then near misses by how much they miss; a file that cannot be read is
+    // handed over with its error and the files after it are still checked.
+    void nearMissesOrderedAndUnreadableFilesPassed_data()
+    {
+        QTest::addColumn<QStringList>("mcus");
+        QTest::addColumn<QStringList>("requirements");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("unreadable");
+        QTest::newRow("exact only") << QStringList{"A", "B", "C"} << QStringList{"CAN", "I2C"} << 0
+                                    << QStringList{"A", "B"} << QStringList{};
+        QTest::newRow("fewest missing first") << QStringList{"D", "C", "A"} << QStringList{"CAN", "UART|I2C", "Lcd"} << 2
+                                              << QStringList{"A\tmissing: Lcd", "D\tmissing: CAN, UART|I2C",
+                                                             "C\tmissing: CAN, Lcd"}
+                                              << QStringList{};
+        QTest::newRow("alternatives as one") << QStringList{"B", "C"} << QStringList{"UART|I2C", "CAN"} << 1
+                                             << QStringList{"B", "C\tmissing: CAN"} << QStringList{};
+        QTest::newRow("unreadable in between") << QStringList{"A", "X", "C"} << QStringList{"UART"} << 0
+                                               << QStringList{"A", "C"} << QStringList{"X"};
+        QTest::newRow("none within the limit") << QStringList{"C", "D"} << QStringList{"SPI", "USB"} << 1
+                                               << QStringList{} << QStringList{};
+    }
+    void nearMissesOrderedAndUnreadableFilesPassed()
+    {
+        QFETCH(QStringList, mcus);
+        QFETCH(QStringList, requirements);
+        QFETCH(int, limit);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, unreadable);
+        const LibraryRequirements required(requirements);
+        NearMissList answers;
+        QStringList failed;
+        checkRequirements(mcus, required, limit, [&](qsizetype index, const RequirementCheck &check) {
+            if (check.error)
+                failed.append(mcus.at(index));
+            else if (check.withinLimit)
+                answers.add({QStringLiteral("mP - PIC"), mcus.at(index), check.missing});
+            return true;
+        });
+        QStringList shown;
+        const Report report = answers.report(required, false);
+        for (const Report::Row &row : report.rows)
+            shown.append(row.text);
+        QCOMPARE(shown, lines);
+        QCOMPARE(failed, unreadable);
+        QCOMPARE(answers.hasExactMatch(), !lines.isEmpty() && !lines.first().contains(QLatin1Char('\t')));
+        for (const Report::Row &row : answers.report(required, true).rows)
+            QVERIFY(row.text.startsWith(QStringLiteral("mP - PIC\t")));
+    }
+
+    // Stopping hands over nothing more.
+    void checkingStopsWhenAsked()
+    {
+        QList<qsizetype> seen;
+        checkRequirements({"A", "B", "C", "D"}, LibraryRequirements({"CAN"}), 0,
+                          [&seen](qsizetype index, const RequirementCheck &) {
+                              seen.append(index);
+                              return index < 1;
+                          });
+        QCOMPARE(seen, (QList<qsizetype>{0, 1}));
     }
 
     // Files are read on several threads, yet every run ends as the sequential steps do: the matches
