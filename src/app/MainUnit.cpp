@@ -361,3 +361,24 @@ void TForm1::OnlyTickedLibraries1Click()
 {
     CheckListBox1->setOnlyChecked(OnlyTickedLibraries1->isChecked());
 }
+
+NearMissQuestion TForm1::nearMissQuestion() const
+{
+    NearMissQuestion question;
+    question.tickedLibraries = CheckListBox1->checkedItems();
+    question.tickedMcus = CheckListBox2->checkedItems();
+    if (RadioGroup1->itemIndex() >= 0)
+        question.selectedType = RadioGroup1->item(RadioGroup1->itemIndex());
+    for (int position = 0; position < RadioGroup1->count(); ++position) {
+        const QString type = RadioGroup1->item(position);
+        question.installedTypes.append({type, DefsDirOfType(DefsDirs, type)});
+    }
+    return question;
+}
+
+void TForm1::NearMisses1Click()
+{
+    if (!m_nearMissForm)
+        m_nearMissForm = new TNearMissForm([this] { return nearMissQuestion(); }, this);
+    m_nearMissForm->ShowWindow();
+}

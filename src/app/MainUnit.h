@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/CatalogueFiles.h"
+#include "dialogs/NearMissWindow.h"
 #include "settings/CompilerTypes.h"
 
 #include <QMainWindow>
@@ -53,6 +54,7 @@ public:
     void FindLibrary1Click();
     void OnlyTickedMcus1Click();
     void OnlyTickedLibraries1Click();
+    void NearMisses1Click();
 
     // Controls, named as in the window's design.
     QPushButton *Button1;
@@ -78,6 +80,7 @@ public:
     QAction *FindLibrary1;
     QAction *OnlyTickedMcus1;
     QAction *OnlyTickedLibraries1;
+    QAction *NearMisses1;
     platform::RadioGroup *RadioGroup1;
     QLabel *Label4;
     QLabel *Label5;
@@ -103,5 +106,9 @@ private:
     void setTicks(platform::CheckListBox *list, bool checked);
     void setTicksByPrefix(const QString &fieldText, bool checked);
 
+    NearMissQuestion nearMissQuestion() const;
+
     CatalogueStore m_catalogue;
+    TNearMissForm *m_nearMissForm = nullptr; // made at its first use, a window of its own
+
 };

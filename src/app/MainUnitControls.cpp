@@ -125,6 +125,9 @@ void TForm1::createToolsMenu()
     OnlyTickedMcus1->setCheckable(true);
     OnlyTickedLibraries1 = tools->addAction(QStringLiteral("Only Ticked Libraries\tCtrl+T"));
     OnlyTickedLibraries1->setCheckable(true);
+    tools->addSeparator();
+    NearMisses1 = tools->addAction(QStringLiteral("Near Misses..."));
+    NearMisses1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
 }
 
 void TForm1::connectHandlers()
@@ -135,6 +138,7 @@ void TForm1::connectHandlers()
     connect(FindLibrary1, &QAction::triggered, this, guarded([this] { FindLibrary1Click(); }));
     connect(OnlyTickedMcus1, &QAction::triggered, this, guarded([this] { OnlyTickedMcus1Click(); }));
     connect(OnlyTickedLibraries1, &QAction::triggered, this, guarded([this] { OnlyTickedLibraries1Click(); }));
+    connect(NearMisses1, &QAction::triggered, this, guarded([this] { NearMisses1Click(); }));
     connect(CheckListBox2, &platform::CheckListBox::onlyCheckedChanged, OnlyTickedMcus1, &QAction::setChecked);
     connect(CheckListBox1, &platform::CheckListBox::onlyCheckedChanged, OnlyTickedLibraries1, &QAction::setChecked);
     connect(RadioGroup1, &platform::RadioGroup::clicked, this, guarded([this] { RadioGroup1Click(); }));

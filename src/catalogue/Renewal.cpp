@@ -6,10 +6,12 @@
 #include "fileutils/FileUtils.h"
 #include "platform/WinPath.h"
 
-QStringList findDefinitionFiles()
+QStringList findDefinitionFiles(const QString &folder)
 {
+    const QString mask = QStringLiteral("*.mlk");
     QStringList found;
-    FindFiles(QStringLiteral("*.mlk"), 511, 1, false, found, false, 0, 2147483647);
+    FindFiles(folder.isEmpty() ? mask : platform::withTrailingDelimiter(folder) + mask, 511, 1, false, found, false, 0,
+              2147483647);
     return found;
 }
 

@@ -181,6 +181,27 @@ private slots:
             QVERIFY(row.text.startsWith(QStringLiteral("mP - PIC\t")));
     }
 
+    void regroupingKeepsWholeGroups_data()
+    {
+        QTest::addColumn<QStringList>("earlier");
+        QTest::addColumn<QStringList>("ticked");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("first time") << QStringList{} << QStringList{"CAN", "UART"} << QStringList{"CAN", "UART"};
+        QTest::newRow("group kept at its first library")
+                << QStringList{"CAN", "UART|UART_Remappable"} << QStringList{"ADC", "UART", "UART_Remappable", "CAN"}
+                << QStringList{"ADC", "UART|UART_Remappable", "CAN"};
+        QTest::newRow("group with an unticked library dropped")
+                << QStringList{"UART|UART_Remappable"} << QStringList{"UART", "CAN"} << QStringList{"UART", "CAN"};
+        QTest::newRow("unticked library gone") << QStringList{"CAN", "SPI"} << QStringList{"CAN"} << QStringList{"CAN"};
+    }
+    void regroupingKeepsWholeGroups()
+    {
+        QFETCH(QStringList, earlier);
+        QFETCH(QStringList, ticked);
+        QFETCH(QStringList, expected);
+        QCOMPARE(regroupedRequirements(earlier, ticked), expected);
+    }
+
     // Stopping hands over nothing more.
     void checkingStopsWhenAsked()
     {
