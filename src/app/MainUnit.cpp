@@ -328,7 +328,9 @@ void TForm1::CheckListBox2MouseDown(Qt::MouseButton button, const QPoint &positi
     QStringList libraries;
     ReadMcuLibraries(item->text(), libraries);
     exchangeSortOrdinal(libraries);
+    const QStringList tickedLibraries = CheckListBox1->checkedItems();
     Form2->Memo1->setPlainText(libraries.join(QLatin1Char('\n')));
+    Form2->MarkTicked(markTickedLibraries(libraries, tickedLibraries), int(tickedLibraries.size()));
     Form2->setWindowTitle(QStringLiteral("Libraries of ") + item->text());
     Form2->show();
     Form2->raise();

@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <memory>
@@ -59,6 +60,7 @@ private slots:
     void counterAndCopyTakeTheTextAsTheFieldHoldsIt();
     void viewerShowsOrdinalOrderAndSurvivesErrors();
     void narrowedListsLeaveEveryCommandAsItWas();
+    void viewerMarksTheTickedLibraries();
     void viewerFrameIsCentredOnTheMainWindowAndKeptOnTheDesktop_data();
     void viewerFrameIsCentredOnTheMainWindowAndKeptOnTheDesktop();
 
@@ -640,4 +642,44 @@ void MainWindowTest::narrowedListsLeaveEveryCommandAsItWas()
     QVERIFY(!m_form->CheckListBox2->isRowHidden(1));
     m_form->OnlyTickedLibraries1->trigger();
     QVERIFY(!m_form->CheckListBox1->isRowHidden(1));
+}
+
+// The list's text is the same with libraries ticked or not; the ticked ones the MCU has are set in
+// bold and those it lacks are named below the list, which has the whole window while none is ticked.
+void MainWindowTest::viewerMarksTheTickedLibraries()
+{
+    const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
+    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({ "adc", "CAN", "C_Type", "CAN" }));
+    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), definitionFile({ "SPI" }));
+    startProgram();
+    QCOMPARE(m_form->CheckListBox1->items(), QStringList({ "adc", "C_Type", "CAN", "SPI" }));
+    m_form->CheckListBox1->setChecked(2, true);
+    m_form->CheckListBox1->setChecked(3, true);
+
+    rightClickMcu(0);
+    QCOMPARE(Form2->Memo1->toPlainText(), QStringLiteral("CAN\nCAN\nC_Type\nadc"));
+    QList<int> boldLines;
+    for (const QTextEdit::ExtraSelection &selection : Form2->Memo1->extraSelections()) {
+        QCOMPARE(selection.format.fontWeight(), int(QFont::Bold));
+        QCOMPARE(selection.cursor.selectedText(), QStringLiteral("CAN"));
+        boldLines.append(selection.cursor.blockNumber());
+    }
+    QCOMPARE(boldLines, QList<int>({ 0, 1 }));
+    QVERIFY(Form2->Label1->isVisible());
+    QCOMPARE(Form2->Label1->text(), QStringLiteral("Has 1 of the 2 ticked libraries (in bold). Lacks: SPI"));
+
+    // A file that cannot be read leaves the marks with the content they belong to.
+    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), "");
+    rightClickMcu(1);
+    QCOMPARE(m_errors, QStringList({ "List index out of bounds (1)" }));
+    QCOMPARE(Form2->Memo1->extraSelections().size(), 2);
+    QCOMPARE(Form2->Label1->text(), QStringLiteral("Has 1 of the 2 ticked libraries (in bold). Lacks: SPI"));
+
+    m_form->CheckListBox1->setChecked(2, false);
+    m_form->CheckListBox1->setChecked(3, false);
+    rightClickMcu(0);
+    QCOMPARE(Form2->Memo1->toPlainText(), QStringLiteral("CAN\nCAN\nC_Type\nadc"));
+    QVERIFY(Form2->Memo1->extraSelections().isEmpty());
+    QVERIFY(!Form2->Label1->isVisible());
+    QTRY_COMPARE(Form2->Memo1->geometry(), Form2->rect());
 }
