@@ -317,3 +317,98 @@ QStringList libraryBlockNames(const QByteArray &fileBytes)
     }
     return byteBlockNames(fileBytes, false);
 }
+
+bool LibraryBlockEnd::reached(QByteArrayView bytes)
+{
+    if (m_from < 0) {
+        // The mark needs three bytes to be told; a shorter file is read whole anyway.
+        if (bytes.size() < 3)
+            return false;
+        const platform::TextEncoding encoding = platform::markedEncoding(bytes);
+        m_unitSize = encoding == platform::TextEncoding::Utf16LE || encoding == platform::TextEncoding::Utf16BE ? 2 : 1;
+        m_bigEndian = encoding == platform::TextEncoding::Utf16BE;
+        m_from = platform::byteOrderMark(encoding).size() / m_unitSize;
+    }
+    if (m_unitSize == 1)
+        return reachedInBytes(bytes);
+    const auto *data = reinterpret_cast<const uchar *>(bytes.data());
+    // UTF-16 units start after the two-byte mark, so unit i is at byte 2 i (an odd last byte is none).
+    const qsizetype units = bytes.size() / m_unitSize;
+    const auto unitAt = [&](qsizetype i) -> char16_t {
+        if (m_unitSize == 1)
+            return data[i];
+        const uchar first = data[2 * i];
+        const uchar second = data[2 * i + 1];
+        return m_bigEndian ? char16_t(first << 8 | second) : char16_t(second << 8 | first);
+    };
+    const auto tagAt = [&](qsizetype i, std::string_view tag) {
+        for (size_t k = 0; k < tag.size(); ++k) {
+            if (unitAt(i + qsizetype(k)) != char16_t(uchar(tag[k])))
+                return false;
+        }
+        return true;
+    };
+
+    while (m_from < units) {
+        const char16_t unit = unitAt(m_from);
+        if (unit == 0)
+            return true; // the text ends here, whatever follows
+        switch (m_step) {
+        case Step::StartTag:
+        case Step::EndTag: {
+            const std::string_view tag = m_step == Step::StartTag ? StartTag : EndTag;
+            if (units - m_from < qsizetype(tag.size()))
+                return false; // the tag may yet come with the next piece
+            if (tagAt(m_from, tag)) {
+                m_step = m_step == Step::StartTag ? Step::StartLineEnd : Step::EndLineEnd;
+                m_from += qsizetype(tag.size());
+                continue;
+            }
+            break;
+        }
+        case Step::StartLineEnd:
+            if (unit == u'\r' || unit == u'\n')
+                m_step = Step::EndTag;
+            break;
+        case Step::EndLineEnd:
+            if (unit == u'\r' || unit == u'\n')
+                return true;
+            break;
+        }
+        ++m_from;
+    }
+    return false;
+}
+
+// Windows-1252 and UTF-8: the tags and line ends are single bytes, found with the C library's searches.
+bool LibraryBlockEnd::reachedInBytes(QByteArrayView bytes)
+{
+    const char *data = bytes.data();
+    const qsizetype size = bytes.size();
+    while (m_from < size) {
+        const auto *nul = static_cast<const char *>(std::memchr(data + m_from, 0, size_t(size - m_from)));
+        const qsizetype limit = nul ? nul - data : size;
+        if (m_step == Step::StartTag || m_step == Step::EndTag) {
+            const std::string_view tag = m_step == Step::StartTag ? StartTag : EndTag;
+            const void *found = memmem(data + m_from, size_t(limit - m_from), tag.data(), tag.size());
+            if (!found) {
+                // A tag cut at the piece's end is looked for again with the next piece.
+                m_from = std::max(m_from, size - qsizetype(tag.size()) + 1);
+                return nul != nullptr;
+            }
+            m_from = static_cast<const char *>(found) - data + qsizetype(tag.size());
+            m_step = m_step == Step::StartTag ? Step::StartLineEnd : Step::EndLineEnd;
+            continue;
+        }
+        const char *eol = std::find_if(data + m_from, data + limit, [](char c) { return c == '\r' || c == '\n'; });
+        if (eol == data + limit) {
+            m_from = size;
+            return nul != nullptr;
+        }
+        if (m_step == Step::EndLineEnd)
+            return true;
+        m_step = Step::EndTag;
+        m_from = eol - data + 1;
+    }
+    return false;
+}

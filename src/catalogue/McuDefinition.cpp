@@ -33,6 +33,8 @@ QStringList definitionFileLibraries(const QString &fullPath)
         if (bytes.capacity() > KeptBufferSize)
             bytes = QByteArray();
     });
-    platform::readFileBytes(fullPath, bytes);
+    // Nothing after the block's last line can change the names: it is left unread.
+    LibraryBlockEnd blockEnd;
+    platform::readFileBytes(fullPath, bytes, [&blockEnd](QByteArrayView read) { return blockEnd.reached(read); });
     return libraryBlockNames(bytes);
 }

@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -158,6 +159,11 @@ QByteArray readFileBytes(const QString &windowsPath)
 
 void readFileBytes(const QString &windowsPath, QByteArray &bytes)
 {
+    readFileBytes(windowsPath, bytes, EnoughRead());
+}
+
+void readFileBytes(const QString &windowsPath, QByteArray &bytes, const EnoughRead &enough)
+{
     const QString fullPath = expandFileName(windowsPath);
     // The name as written opens without a lookup when it is exact; anything else goes the whole way.
     const QString written = hostPathAsWritten(fullPath);
@@ -173,15 +179,19 @@ void readFileBytes(const QString &windowsPath, QByteArray &bytes)
         }
     }
     // Read straight into the array, sized by the file (one byte more, so that the read that finds the
-    // end needs no growth); it grows only for a file that grows while it is read.
+    // end needs no growth); it grows only for a file that grows while it is read. Read in pieces, the
+    // array is sized the same, and each piece asks for no more than its share of it.
     struct stat status;
     const qsizetype expected = ::fstat(fd, &status) == 0 && status.st_size > 0 ? qsizetype(status.st_size) : 0;
     bytes.resize(expected + 1);
     qsizetype length = 0;
+    qsizetype pieceEnd = enough ? std::min(PieceSize, bytes.size()) : bytes.size();
     for (;;) {
         if (length == bytes.size())
             bytes.resize(2 * length);
-        const ssize_t count = ::read(fd, bytes.data() + length, size_t(bytes.size() - length));
+        if (length == pieceEnd)
+            pieceEnd = std::min(2 * length, bytes.size());
+        const ssize_t count = ::read(fd, bytes.data() + length, size_t(pieceEnd - length));
         if (count == 0)
             break;
         if (count < 0) {
@@ -192,6 +202,8 @@ void readFileBytes(const QString &windowsPath, QByteArray &bytes)
             throw FileOpenError(fullPath, reasonFor(fullPath, error, EACCES));
         }
         length += count;
+        if (enough && length == pieceEnd && enough(QByteArrayView(bytes.constData(), length)))
+            break;
     }
     ::close(fd);
     bytes.resize(length);

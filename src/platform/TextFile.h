@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Every text file the program reads or writes goes through here: byte-order marks, Windows-1252
 // without one, CR LF / CR / LF line breaks, NUL ends the text, CR LF after every item on save.
 namespace platform {
@@ -37,6 +39,12 @@ QStringList splitLines(QStringView text);
 QByteArray readFileBytes(const QString &windowsPath);
 // The same into bytes, reusing its capacity: for reading many files one after another.
 void readFileBytes(const QString &windowsPath, QByteArray &bytes);
+// Tells, from the bytes read so far (from the file's start), whether the rest can be left unread.
+using EnoughRead = std::function<bool(QByteArrayView bytesSoFar)>;
+// The file's start into bytes, read in pieces (the first of PieceSize bytes, each further one as
+// large as all before it) until enough says so or the file ends.
+void readFileBytes(const QString &windowsPath, QByteArray &bytes, const EnoughRead &enough);
+constexpr qsizetype PieceSize = 16 * 1024;
 // Replaces the file only once the new content is completely written, so a failed write leaves the
 // old file whole. FileCreateError when it cannot be created or written.
 void writeFileBytes(const QString &windowsPath, const QByteArray &bytes);
