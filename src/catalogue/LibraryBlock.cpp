@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #ifdef __SSE2__
 #include <immintrin.h>
@@ -208,11 +209,22 @@ qsizetype lineCount(Text &text)
     return line != text.end ? lines + 1 : lines;
 }
 
+// Where both markers of a byte text are, when they were already found as the file was read.
+struct KnownTags {
+    const char *start = nullptr;
+    const char *end = nullptr;
+};
+
 // The rules of the block over one kind of text. nameOf(after tag, line end) extracts a name.
 template <typename Text, typename NameOf>
-QStringList scanBlock(Text &text, NameOf nameOf)
+QStringList scanBlock(Text &text, NameOf nameOf, const KnownTags &known = {})
 {
-    const auto startTag = text.find(text.begin, text.end, StartTag);
+    using Unit = std::remove_cv_t<std::remove_pointer_t<decltype(text.begin)>>;
+    const Unit *startTag;
+    if constexpr (std::is_same_v<Unit, char>)
+        startTag = known.start ? known.start : text.find(text.begin, text.end, StartTag);
+    else
+        startTag = text.find(text.begin, text.end, StartTag);
     if (!startTag)
         throw platform::ListIndexError(lineCount(text) + 1);
     const auto line = nextLineStart(text, text.lineEnd(startTag));
@@ -220,7 +232,11 @@ QStringList scanBlock(Text &text, NameOf nameOf)
         throw platform::ListIndexError(lineCount(text));
 
     // The line holding the first end tag after the start line is the block's last; it may hold an entry.
-    const auto endTag = text.find(line, text.end, EndTag);
+    const Unit *endTag;
+    if constexpr (std::is_same_v<Unit, char>)
+        endTag = known.end ? known.end : text.find(line, text.end, EndTag);
+    else
+        endTag = text.find(line, text.end, EndTag);
     const auto blockEnd = endTag ? text.lineEnd(endTag) : text.end;
     QStringList names;
     names.reserve(64);
@@ -293,16 +309,25 @@ QStringList utf16BlockNames(const QByteArray &fileBytes)
         text, [](const char16_t *afterTag, const char16_t *eol) { return nameIn(QStringView(afterTag, eol)); });
 }
 
-QStringList byteBlockNames(const QByteArray &fileBytes, bool utf8)
+QStringList byteBlockNames(const QByteArray &fileBytes, bool utf8, const KnownTags &known = {})
 {
     const qsizetype markLength = utf8 ? 3 : 0;
     ByteText text{fileBytes.constData() + markLength, fileBytes.constData() + fileBytes.size()};
     return scanBlock(
-        text,
-        [utf8](const char *afterTag, const char *eol) { return nameInBytes(afterTag, eol, utf8); });
+        text, [utf8](const char *afterTag, const char *eol) { return nameInBytes(afterTag, eol, utf8); },
+        known);
 }
 
 } // namespace
+
+QStringList libraryBlockNames(const QByteArray &fileBytes, const LibraryBlockEnd &found)
+{
+    const bool bothFound = found.m_unitSize == 1 && found.m_startTagAt >= 0 && found.m_endTagAt >= 0;
+    if (!bothFound)
+        return libraryBlockNames(fileBytes);
+    const KnownTags known{fileBytes.constData() + found.m_startTagAt, fileBytes.constData() + found.m_endTagAt};
+    return byteBlockNames(fileBytes, platform::markedEncoding(fileBytes) == platform::TextEncoding::Utf8, known);
+}
 
 QStringList libraryBlockNames(const QByteArray &fileBytes)
 {
@@ -380,35 +405,36 @@ bool LibraryBlockEnd::reached(QByteArrayView bytes)
     return false;
 }
 
-// Windows-1252 and UTF-8: the tags and line ends are single bytes, found with the C library's searches.
+// Windows-1252 and UTF-8: the tags and line ends are single bytes, found with the reader's own
+// search, which also stops at a NUL.
 bool LibraryBlockEnd::reachedInBytes(QByteArrayView bytes)
 {
-    const char *data = bytes.data();
+    ByteText text{bytes.data(), bytes.data() + bytes.size()};
     const qsizetype size = bytes.size();
     while (m_from < size) {
-        const auto *nul = static_cast<const char *>(std::memchr(data + m_from, 0, size_t(size - m_from)));
-        const qsizetype limit = nul ? nul - data : size;
+        const char *from = text.begin + m_from;
         if (m_step == Step::StartTag || m_step == Step::EndTag) {
             const std::string_view tag = m_step == Step::StartTag ? StartTag : EndTag;
-            const void *found = memmem(data + m_from, size_t(limit - m_from), tag.data(), tag.size());
+            const char *found = text.find(from, text.end, tag);
             if (!found) {
                 // A tag cut at the piece's end is looked for again with the next piece.
                 m_from = std::max(m_from, size - qsizetype(tag.size()) + 1);
-                return nul != nullptr;
+                return text.end != bytes.data() + size; // a NUL ended the text
             }
-            m_from = static_cast<const char *>(found) - data + qsizetype(tag.size());
+            (m_step == Step::StartTag ? m_startTagAt : m_endTagAt) = found - text.begin;
+            m_from = found - text.begin + qsizetype(tag.size());
             m_step = m_step == Step::StartTag ? Step::StartLineEnd : Step::EndLineEnd;
             continue;
         }
-        const char *eol = std::find_if(data + m_from, data + limit, [](char c) { return c == '\r' || c == '\n'; });
-        if (eol == data + limit) {
+        const char *eol = text.lineEnd(from);
+        if (eol == text.end) {
             m_from = size;
-            return nul != nullptr;
+            return text.end != bytes.data() + size;
         }
         if (m_step == Step::EndLineEnd)
             return true;
         m_step = Step::EndTag;
-        m_from = eol - data + 1;
+        m_from = eol - text.begin + 1;
     }
     return false;
 }

@@ -23,6 +23,7 @@ public:
     bool reached(QByteArrayView bytesSoFar);
 
 private:
+    friend QStringList libraryBlockNames(const QByteArray &fileBytes, const LibraryBlockEnd &found);
     bool reachedInBytes(QByteArrayView bytes);
 
     enum class Step { StartTag, StartLineEnd, EndTag, EndLineEnd };
@@ -30,4 +31,11 @@ private:
     qsizetype m_from = -1; // the first code unit not yet looked at; -1 before the encoding is known
     int m_unitSize = 1;
     bool m_bigEndian = false;
+    // Where the markers were found, in bytes from the file's start (Windows-1252 and UTF-8 only).
+    qsizetype m_startTagAt = -1;
+    qsizetype m_endTagAt = -1;
 };
+
+// The same over the bytes that blockEnd followed as they were read: the markers it found are not
+// looked for again.
+QStringList libraryBlockNames(const QByteArray &fileBytes, const LibraryBlockEnd &found);

@@ -36,5 +36,5 @@ QStringList definitionFileLibraries(const QString &fullPath)
     // Nothing after the block's last line can change the names: it is left unread.
     LibraryBlockEnd blockEnd;
     platform::readFileBytes(fullPath, bytes, [&blockEnd](QByteArrayView read) { return blockEnd.reached(read); });
-    return libraryBlockNames(bytes);
+    return libraryBlockNames(bytes, blockEnd);
 }
