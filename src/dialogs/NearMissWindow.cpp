@@ -1,5 +1,7 @@
 #include "NearMissWindow.h"
 
+#include "DialogLook.h"
+
 #include "catalogue/LibraryRequirements.h"
 #include "catalogue/McuDefinition.h"
 #include "catalogue/NearMissSearch.h"
@@ -61,9 +63,7 @@ void TNearMissForm::createControls()
 {
     setWindowTitle(QStringLiteral("Near Misses"));
     setAttribute(Qt::WA_QuitOnClose, false);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(dialogs::pixelFont(QStringLiteral("Tahoma"), 11));
     resize(560, 560);
 
     RequirementList = new QListWidget(this);
