@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-void checkRequirements(const QStringList &definitionFiles, const LibraryRequirements &required, qsizetype limit,
+void checkRequirements(const QStringList &fullPaths, const LibraryRequirements &required, qsizetype limit,
                        const std::function<bool(qsizetype index, const RequirementCheck &check)> &checked)
 {
-    readDefinitions(definitionFiles, [&](qsizetype index, const DefinitionRead &read) {
+    readDefinitionFiles(fullPaths, [&](qsizetype index, const DefinitionRead &read) {
         RequirementCheck check;
         check.error = read.error;
         if (!read.error) {

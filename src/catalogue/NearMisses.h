@@ -19,10 +19,10 @@ struct RequirementCheck {
     QList<qsizetype> missing;  // when within the limit: the requirements missed, by position
 };
 
-// Reads each definition file (named as readDefinitions names them) and hands its check to checked on
-// the calling thread, in list order. A file that cannot be read is a check with its error, not a
+// Reads each definition file (by full path, read as named) and hands its check to checked on the
+// calling thread, in list order. A file that cannot be read is a check with its error, not a
 // stop. When checked returns false, no further file is handed over.
-void checkRequirements(const QStringList &definitionFiles, const LibraryRequirements &required, qsizetype limit,
+void checkRequirements(const QStringList &fullPaths, const LibraryRequirements &required, qsizetype limit,
                        const std::function<bool(qsizetype index, const RequirementCheck &check)> &checked);
 
 // An MCU missing no more than the limit.

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -72,6 +73,24 @@ int startingType(const CompilerSetup &setup)
 }
 
 } // namespace
+
+void requireNamedSettingsFile(const QueryRequest &request)
+{
+    if (request.settingsFile.isEmpty())
+        return;
+    const QString &windowsPath = request.settingsFile;
+    const QString host = platform::hostPath(windowsPath);
+    const QFileInfo info(host);
+    QString problem;
+    if (host.isEmpty() || !info.exists())
+        problem = QStringLiteral("no such file");
+    else if (!info.isFile())
+        problem = QStringLiteral("not a regular file");
+    else if (QFile file(host); !file.open(QIODevice::ReadOnly))
+        problem = file.errorString();
+    if (!problem.isEmpty())
+        throw QueryFailure{QStringLiteral("the settings file %1 cannot be read: %2").arg(describedDir(windowsPath), problem)};
+}
 
 QString defaultSettingsFile()
 {
@@ -143,10 +162,16 @@ QList<int> namedTypes(const QueryRequest &request, const CompilerSetup &setup)
 SourceSelection selectSources(const QueryRequest &request)
 {
     SourceSelection selection;
+    if (!request.defsHostDir.isEmpty()) {
+        if (!QFileInfo(request.defsHostDir).isDir())
+            throw QueryFailure{QStringLiteral("no folder %1").arg(request.defsHostDir)};
+        selection.sources.append({-1, request.defsDir, request.defsHostDir});
+        return selection;
+    }
     if (!request.defsDir.isEmpty()) {
         if (!platform::directoryExists(request.defsDir))
             throw QueryFailure{QStringLiteral("no folder %1").arg(describedDir(request.defsDir))};
-        selection.sources.append({-1, request.defsDir});
+        selection.sources.append({-1, request.defsDir, {}});
         return selection;
     }
 
@@ -167,7 +192,7 @@ SourceSelection selectSources(const QueryRequest &request)
         if (!hasDefsDir(setup, type))
             throw QueryFailure{QStringLiteral("the Defs folder of %1 does not exist: %2")
                                        .arg(TypeCaptions[type], describedDir(setup.defsDirs[type]))};
-        selection.sources.append({type, setup.defsDirs[type]});
+        selection.sources.append({type, setup.defsDirs[type], {}});
     }
     return selection;
 }

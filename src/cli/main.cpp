@@ -5,16 +5,28 @@
 #include "QueryFailure.h"
 
 #include "platform/Errors.h"
+#include "platform/HostName.h"
 
 #include <QCoreApplication>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
+// Everything reaches standard output, or the run fails: a full disk or a closed output must not pass
+// for a complete answer.
 void writeOut(const QByteArray &bytes)
 {
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    errno = 0;
+    const bool written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size())
+                         && std::fflush(stdout) == 0;
+    if (!written) {
+        const int error = errno != 0 ? errno : EIO;
+        throw QueryFailure{QStringLiteral("cannot write to standard output: %1")
+                                   .arg(QString::fromLocal8Bit(std::strerror(error)))};
+    }
 }
 
 int fail(const QueryFailure &failure)
@@ -45,6 +57,15 @@ int run(const QStringList &arguments)
     return result.noExactMatch ? 1 : 0;
 }
 
+// Arguments as the host names files: a name that is not UTF-8 (an MCU, a folder) keeps its bytes.
+QStringList argumentsOf(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(platform::fromHostName(argv[i]));
+    return arguments;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -53,7 +74,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("chipsift-query"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CHIPSIFT_VERSION));
     try {
-        return run(QCoreApplication::arguments());
+        return run(argumentsOf(argc, argv));
     } catch (const QueryFailure &failure) {
         return fail(failure);
     } catch (const platform::Error &error) {

@@ -3,11 +3,11 @@
 #include "DotNames.h"
 
 #include "platform/DirectoryListing.h"
+#include "platform/HostName.h"
 #include "platform/MessagePump.h"
 #include "platform/WildcardMask.h"
 #include "platform/WinPath.h"
 
-#include <QFile>
 
 #include <algorithm>
 #include <optional>
@@ -106,7 +106,7 @@ private:
     static std::optional<DirectoryIdentity> identityOf(const QString &dir)
     {
         struct stat info {};
-        const QByteArray host = QFile::encodeName(platform::hostPath(dir));
+        const QByteArray host = platform::toHostName(platform::hostPath(dir));
         if (host.isEmpty() || ::stat(host.constData(), &info) != 0)
             return std::nullopt;
         return DirectoryIdentity(info.st_dev, info.st_ino);

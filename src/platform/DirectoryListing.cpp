@@ -1,9 +1,10 @@
 #include "DirectoryListing.h"
 
+#include "Errors.h"
 #include "FileMode.h"
+#include "HostName.h"
 #include "WinPath.h"
 
-#include <QFile>
 
 #include <algorithm>
 #include <cstring>
@@ -103,6 +104,15 @@ struct SortedEntry {
 
 } // namespace
 
+QString listingFailure(const QString &hostDirectory)
+{
+    DIR *dir = ::opendir(toHostName(hostDirectory).constData());
+    if (!dir)
+        return systemReason(errno);
+    ::closedir(dir);
+    return {};
+}
+
 bool listingMaskMatches(const QString &name, const QString &mask)
 {
     return upperMaskMatches(upperCase(name), upperCase(mask));
@@ -118,7 +128,7 @@ QList<DirectoryEntry> listDirectory(const QString &windowsPattern)
     const QString host = hostPath(directory);
     if (host.isEmpty())
         return {};
-    DIR *dir = ::opendir(QFile::encodeName(host).constData());
+    DIR *dir = ::opendir(toHostName(host).constData());
     if (!dir)
         return {};
     const int fd = ::dirfd(dir);
@@ -139,7 +149,7 @@ QList<DirectoryEntry> listDirectory(const QString &windowsPattern)
     while (const dirent *raw = ::readdir(dir)) {
         if (std::strcmp(raw->d_name, ".") == 0 || std::strcmp(raw->d_name, "..") == 0)
             continue;
-        const QString name = QFile::decodeName(raw->d_name);
+        const QString name = fromHostName(raw->d_name);
         QString key = upperCase(name);
         if (!upperMaskMatches(key, mask))
             continue;

@@ -35,15 +35,19 @@ QByteArray encodeBytes(QStringView text, TextEncoding encoding);
 // Lines end at CR LF, a lone CR or a lone LF; a break after the last line adds no item.
 QStringList splitLines(QStringView text);
 
-// The whole file; FileOpenError when it cannot be opened or read.
+// The whole file; FileOpenError when it cannot be opened or read, or is no regular file (a pipe,
+// device or socket).
 QByteArray readFileBytes(const QString &windowsPath);
 // The same into bytes, reusing its capacity: for reading many files one after another.
 void readFileBytes(const QString &windowsPath, QByteArray &bytes);
+// The same for a kind of file that is never near sizeLimit bytes: a larger one is refused
+// (FileOpenError) before it is read.
+void readFileBytes(const QString &windowsPath, QByteArray &bytes, qint64 sizeLimit);
 // Tells, from the bytes read so far (from the file's start), whether the rest can be left unread.
 using EnoughRead = std::function<bool(QByteArrayView bytesSoFar)>;
 // The file's start into bytes, read in pieces (the first of PieceSize bytes, each further one as
 // large as all before it) until enough says so or the file ends.
-void readFileBytes(const QString &windowsPath, QByteArray &bytes, const EnoughRead &enough);
+void readFileBytes(const QString &windowsPath, QByteArray &bytes, qint64 sizeLimit, const EnoughRead &enough);
 constexpr qsizetype PieceSize = 16 * 1024;
 // Replaces the file only once the new content is completely written, so a failed write leaves the
 // old file whole. FileCreateError when it cannot be created or written.

@@ -38,6 +38,10 @@ QString expandFileName(const QString &path);
 QString currentDirectory();
 // Makes an existing directory current (the host process's directory follows); otherwise InOutError.
 void setCurrentDirectory(const QString &windowsPath);
+// The same for a host directory named exactly, as a user names it on a command line: its Windows
+// path (windowsPath) becomes current as it is, trailing blanks or periods of its last name kept, and
+// paths within it keep that part when they are expanded. InOutError when no drive reaches it.
+void setCurrentHostDirectory(const QString &hostPath);
 
 // Links are followed; a directory is not a file and a file is not a directory.
 bool directoryExists(const QString &windowsPath);

@@ -1,5 +1,6 @@
 #include "catalogue/LibraryMatch.h"
 #include "catalogue/LibraryRequirements.h"
+#include "catalogue/McuDefinition.h"
 #include "catalogue/NearMisses.h"
 
 #include "platform/Errors.h"
@@ -19,6 +20,13 @@ private:
     void writeDefinition(const QString &mcu, const QStringList &libraries) const
     {
         m_prefix->writeFile(QStringLiteral("C:\\Defs\\") + mcu + QStringLiteral(".mlk"), definitionFile(libraries));
+    }
+    static QStringList fullPaths(const QStringList &mcus)
+    {
+        QStringList paths;
+        for (const QString &mcu : mcus)
+            paths.append(definitionFilePath(mcu));
+        return paths;
     }
     static QStringList matches(const QStringList &mcus, const QStringList &libraries)
     {
@@ -163,7 +171,7 @@ private slots:
         const LibraryRequirements required(requirements);
         NearMissList answers;
         QStringList failed;
-        checkRequirements(mcus, required, limit, [&](qsizetype index, const RequirementCheck &check) {
+        checkRequirements(fullPaths(mcus), required, limit, [&](qsizetype index, const RequirementCheck &check) {
             if (check.error)
                 failed.append(mcus.at(index));
             else if (check.withinLimit)
@@ -206,7 +214,7 @@ private slots:
     void checkingStopsWhenAsked()
     {
         QList<qsizetype> seen;
-        checkRequirements({"A", "B", "C", "D"}, LibraryRequirements({"CAN"}), 0,
+        checkRequirements(fullPaths({"A", "B", "C", "D"}), LibraryRequirements({"CAN"}), 0,
                           [&seen](qsizetype index, const RequirementCheck &) {
                               seen.append(index);
                               return index < 1;

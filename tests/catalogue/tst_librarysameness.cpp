@@ -282,7 +282,7 @@ private slots:
         m_prefix->writeFile(QStringLiteral("C:\\Defs\\X.mlk"), bytes);
         LibraryBlockEnd blockEnd;
         QByteArray got;
-        platform::readFileBytes(QStringLiteral("C:\\Defs\\X.mlk"), got,
+        platform::readFileBytes(QStringLiteral("C:\\Defs\\X.mlk"), got, qint64(1) << 30,
                                 [&blockEnd](QByteArrayView soFar) { return blockEnd.reached(soFar); });
         QCOMPARE(got.size(), read);
         QCOMPARE(got, bytes.left(read));

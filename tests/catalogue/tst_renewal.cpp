@@ -10,7 +10,12 @@
 #include "DefinitionFile.h"
 #include "TestPrefix.h"
 
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Renewal and loading of the catalogue lists on a real prefix: definition files in C:\Defs (the
 // current directory), catalogue files in C:\Start.
@@ -123,6 +128,59 @@ private slots:
         }
         // The failing MCU was listed before its file was read; the one after it never was.
         QCOMPARE(listed, (QStringList{"A", "B"}));
+    }
+
+    // What is no regular file, or far larger than any definition file, fails the renewal like an
+    // unreadable file, with its path and why, instead of a wait without end or memory running out.
+    void renewalRefusesNonRegularAndHugeFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("pipe") << "fifo" << "It is not a regular file (a pipe, device or socket).";
+        QTest::newRow("link to an endless device") << "zero" << "It is not a regular file (a pipe, device or socket).";
+        QTest::newRow("far too large") << "huge" << "The file is larger than 16777216 bytes, more than a file of its kind holds.";
+    }
+    void renewalRefusesNonRegularAndHugeFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        writeDefinition(QStringLiteral("A.mlk"), {"CAN"});
+        const QByteArray path = QFile::encodeName(m_prefix->host(QStringLiteral("C:\\Defs\\B.mlk")));
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(path.constData(), 0644), 0);
+        } else if (kind == QLatin1String("zero")) {
+            QCOMPARE(::symlink("/dev/zero", path.constData()), 0);
+        } else {
+            QFile file(QFile::decodeName(path));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(qint64(16) * 1024 * 1024 + 1));
+        }
+        try {
+            scanDefinitionFiles();
+            QFAIL("the renewal read what is no definition file");
+        } catch (const platform::FileOpenError &error) {
+            QCOMPARE(error.message(), QStringLiteral("Cannot open file \"C:\\Defs\\B.mlk\". ") + reason);
+        }
+    }
+
+    // A file name that is not UTF-8 is listed and read by its own bytes, so the type stays whole.
+    void renewalReadsNamesThatAreNotUtf8()
+    {
+        writeDefinition(QStringLiteral("A.mlk"), {"CAN"});
+        const QByteArray path = QFile::encodeName(m_prefix->host(QStringLiteral("C:\\Defs"))) + "/B\xe9.mlk";
+        FILE *file = std::fopen(path.constData(), "wb");
+        QVERIFY(file);
+        const QByteArray content = definitionFile({"LATIN"});
+        QCOMPARE(std::fwrite(content.constData(), 1, size_t(content.size()), file), size_t(content.size()));
+        std::fclose(file);
+        // Qt's own clean-up cannot name a file whose name is not UTF-8.
+        const auto removeFile = qScopeGuard([&path] { ::unlink(path.constData()); });
+        const RenewalResult result = scanDefinitionFiles();
+        const QString mcu = QStringLiteral("B") + QChar(0xF0E9);
+        QCOMPARE(result.mcus, (QStringList{"A", mcu}));
+        QCOMPARE(result.libraries, (QStringList{"CAN", "LATIN"}));
+        QStringList libraries;
+        ReadMcuLibraries(mcu, libraries);
+        QCOMPARE(libraries, QStringList{"LATIN"});
     }
 
     // Files are read on several threads, yet every run ends as the sequential steps do: the MCUs
