@@ -1,6 +1,7 @@
 #include "catalogue/LibraryMatch.h"
 #include "catalogue/LibraryRequirements.h"
 #include "catalogue/McuDefinition.h"
+#include "catalogue/NearMissSearch.h"
 #include "catalogue/NearMisses.h"
 
 #include "platform/Errors.h"
@@ -208,6 +209,42 @@ private slots:
         QFETCH(QStringList, ticked);
         QFETCH(QStringList, expected);
         QCOMPARE(regroupedRequirements(earlier, ticked), expected);
+    }
+
+    // The search of the near-miss window: every type's folder, a missing folder as that type's
+    // problem, unreadable files listed; meanwhile the current directory may change (the main window
+    // switching types), as the files are named by full path.
+    void backgroundSearchOverFolders()
+    {
+        for (int i = 0; i < 200; ++i)
+            m_prefix->writeFile(QStringLiteral("C:\\Other\\M%1.mlk").arg(i), definitionFile({"CAN", i % 2 ? "UART" : "SPI"}));
+        m_prefix->writeFile(QStringLiteral("C:\\Other\\Broken.mlk"), "<LIBRARIES>");
+        QList<SearchSource> sources = {sourceOfFolder(QStringLiteral("mP - PIC"), QStringLiteral("C:\\Defs")),
+                                       sourceOfFolder(QStringLiteral("mC - PIC"), QStringLiteral("C:\\Missing")),
+                                       sourceOfFolder(QStringLiteral("mB - PIC"), QStringLiteral("C:\\Other"))};
+        QCOMPARE(sources.at(0).mcus, QStringList({"A", "B", "C", "D"}));
+        QVERIFY(!sources.at(1).problem.isEmpty());
+        QCOMPARE(sources.at(2).files.size(), 201);
+
+        NearMissSearch search(sources, {"CAN", "UART"}, 0);
+        m_prefix->makeDir(QStringLiteral("C:\\Elsewhere"));
+        while (!search.progress().finished) {
+            platform::setCurrentDirectory(QStringLiteral("C:\\Elsewhere"));
+            platform::setCurrentDirectory(QStringLiteral("C:\\Defs"));
+        }
+        QCOMPARE(search.progress().checked, 205);
+        QCOMPARE(search.progress().total, 205);
+        QVERIFY(!search.isCancelled());
+        QStringList found;
+        for (const NearMiss &answer : search.answers().ordered())
+            found.append(answer.type + QLatin1Char('/') + answer.mcu);
+        QCOMPARE(found.size(), 101);
+        QCOMPARE(found.first(), QStringLiteral("mP - PIC/A"));
+        QCOMPARE(found.at(1), QStringLiteral("mB - PIC/M1"));
+        QCOMPARE(search.unreadable().size(), 2);
+        QCOMPARE(search.unreadable().at(0).type, QStringLiteral("mC - PIC"));
+        QCOMPARE(search.unreadable().at(1).message, QStringLiteral("List index out of bounds (1)"));
+        QVERIFY(search.unreadable().at(1).file.endsWith(QStringLiteral("\\Broken.mlk")));
     }
 
     // Stopping hands over nothing more.
