@@ -15,6 +15,11 @@ QStringList findDefinitionFiles(const QString &folder)
     return found;
 }
 
+QString definitionFolder()
+{
+    return platform::hostPath(platform::currentDirectory());
+}
+
 QString mcuNameOf(const QString &definitionFileName)
 {
     return definitionFileName.chopped(platform::extensionPart(definitionFileName).size());

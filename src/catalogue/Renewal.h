@@ -9,6 +9,9 @@
 // "*.mlk", bare names with their extension, in listing order.
 QStringList findDefinitionFiles(const QString &folder = QString());
 
+// The folder that findDefinitionFiles reads (the current directory), as the host path it resolves to.
+QString definitionFolder();
+
 // A definition file's name without its extension.
 QString mcuNameOf(const QString &definitionFileName);
 

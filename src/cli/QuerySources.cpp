@@ -52,16 +52,17 @@ QString typeList()
 // when the position is past the end.
 int startingType(const CompilerSetup &setup)
 {
-    const QList<int> listed = installedTypes(defaultDefsDirs(platform::windowsVersion()));
+    const QList<int> listed = presentTypes();
     if (listed.isEmpty()) {
-        // "C:\Users\Public\Documents\MikroElektronika", where every default Defs folder lies.
-        const QString compilers = platform::withoutTrailingDelimiter(platform::directoryPart(
-                platform::withoutTrailingDelimiter(platform::directoryPart(defaultDefsDirs(platform::windowsVersion())[0]))));
+        const QString compilers = compilersFolder(defaultDefsDirs(platform::windowsVersion()));
         throw QueryFailure{QStringLiteral("no compiler type is installed: no default Defs folder exists in %1; "
                                           "name a folder with --defs")
                                    .arg(describedDir(compilers))};
     }
-    int position = setup.savedSelection;
+    QStringList listedCaptions;
+    for (int type : listed)
+        listedCaptions.append(TypeCaptions[type]);
+    int position = positionToSelect(setup.saved, listedCaptions);
     if (position >= listed.size())
         position = 0;
     if (position < 0)
@@ -115,7 +116,7 @@ int typeNamed(const QString &name)
 
 bool isPresent(int type)
 {
-    return platform::directoryExists(defaultDefsDirs(platform::windowsVersion())[type]);
+    return presentTypes().contains(type);
 }
 
 CompilerSetup readCompilerSetup(const QueryRequest &request)
@@ -130,7 +131,7 @@ CompilerSetup readCompilerSetup(const QueryRequest &request)
         setup.defsDirs = defaults;
         return setup;
     }
-    setup.savedSelection = readSettingsAsCompleted(setup.settingsFile, defaults, setup.defsDirs);
+    setup.saved = readSettingsAsCompleted(setup.settingsFile, defaults, setup.defsDirs);
     return setup;
 }
 

@@ -3,6 +3,7 @@
 #include "QueryRequest.h"
 
 #include "settings/CompilerTypes.h"
+#include "settings/Settings.h"
 
 #include <QList>
 #include <QString>
@@ -23,7 +24,7 @@ int typeNamed(const QString &name);
 // defaults of the running Windows where it has none) and the saved selection. Nothing is written.
 struct CompilerSetup {
     DefsDirArray defsDirs;
-    int savedSelection = 0;
+    SavedSelection saved;
     QString settingsFile; // Windows path
 };
 CompilerSetup readCompilerSetup(const QueryRequest &request);

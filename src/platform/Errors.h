@@ -61,6 +61,13 @@ public:
     MaskError(const QString &mask, int position);
 };
 
+// WINEPREFIX names no absolute path: Wine refuses such a prefix, as the drive map would move with
+// every change of the current directory.
+class WinePrefixError : public Error {
+public:
+    explicit WinePrefixError(const QString &prefix);
+};
+
 // The message of any error caught as a value: an Error's own message, else the C++ text.
 QString messageOf(const std::exception_ptr &error);
 

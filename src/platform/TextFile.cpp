@@ -2,11 +2,10 @@
 
 #include "Errors.h"
 #include "FileMode.h"
+#include "FileReplace.h"
 #include "HostName.h"
 #include "WinPath.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -178,6 +177,16 @@ QByteArray encodeBytes(QStringView text, TextEncoding encoding)
     return encoder(text);
 }
 
+bool ansiHolds(QStringView text)
+{
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii)
+        return true;
+    QStringEncoder encoder(ansiCodePage, QStringEncoder::Flag::Stateless);
+    const QByteArray encoded = encoder(text);
+    return !encoder.hasError();
+}
+
 QStringList splitLines(QStringView text)
 {
     QStringList lines;
@@ -260,30 +269,11 @@ void writeFileBytes(const QString &windowsPath, const QByteArray &bytes)
     if (host.isEmpty())
         throw FileCreateError(fullPath, systemReason(ENOTDIR));
     // Windows refuses a read-only file to everyone; root, whom the bits do not stop, is refused here.
-    // QSaveFile refuses a file the process may not write, and the file it replaces takes over the
-    // old file's permission bits.
     struct stat status;
-    if (::stat(QFile::encodeName(host).constData(), &status) == 0 && isReadOnlyMode(status.st_mode))
+    if (::stat(toHostName(host).constData(), &status) == 0 && isReadOnlyMode(status.st_mode))
         throw FileCreateError(fullPath, systemReason(EACCES));
-    QSaveFile file(host);
-    // A writable file in a folder that takes no new files is still written, in place.
-    file.setDirectWriteFallback(true);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
-        const int error = errno;
+    if (const int error = replaceFileContent(host, bytes))
         throw FileCreateError(fullPath, reasonFor(fullPath, error, EACCES));
-    }
-    errno = 0;
-    if (file.write(bytes) != bytes.size()) {
-        const int error = errno;
-        file.cancelWriting();
-        throw FileCreateError(fullPath, reasonFor(fullPath, error, ENOSPC));
-    }
-    errno = 0;
-    if (!file.commit()) {
-        const int error = errno;
-        throw FileCreateError(fullPath, reasonFor(fullPath, error, EACCES));
-    }
 }
 
 TextLines loadTextLines(const QString &windowsPath)

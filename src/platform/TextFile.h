@@ -32,6 +32,9 @@ QString decodeBytes(QByteArrayView bytes, TextEncoding encoding);
 // The text's bytes in the encoding, without a mark.
 QByteArray encodeBytes(QStringView text, TextEncoding encoding);
 
+// Whether Windows-1252 has every character of text: encodeBytes writes "?" for any it lacks.
+bool ansiHolds(QStringView text);
+
 // Lines end at CR LF, a lone CR or a lone LF; a break after the last line adds no item.
 QStringList splitLines(QStringView text);
 
@@ -49,8 +52,9 @@ using EnoughRead = std::function<bool(QByteArrayView bytesSoFar)>;
 // large as all before it) until enough says so or the file ends.
 void readFileBytes(const QString &windowsPath, QByteArray &bytes, qint64 sizeLimit, const EnoughRead &enough);
 constexpr qsizetype PieceSize = 16 * 1024;
-// Replaces the file only once the new content is completely written, so a failed write leaves the
-// old file whole. FileCreateError when it cannot be created or written.
+// Replaces the file only once the new content is completely written and on the disk, so a failed
+// write leaves the old file whole; what belongs to the file (owner, bits, links, ACLs) stays.
+// FileCreateError when it cannot be created or written, with the system's reason.
 void writeFileBytes(const QString &windowsPath, const QByteArray &bytes);
 
 // A string list loaded from a file remembers the encoding it was loaded with.

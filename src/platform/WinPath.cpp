@@ -261,9 +261,17 @@ const QString g_startedProgramFile = startedProgramFile();
 QString winePrefix()
 {
     const QString prefix = qEnvironmentVariable("WINEPREFIX");
-    if (!prefix.isEmpty())
+    if (!prefix.isEmpty()) {
+        if (!prefix.startsWith(QLatin1Char('/')))
+            throw WinePrefixError(prefix);
         return QDir::cleanPath(prefix);
+    }
     return QDir::homePath() + QStringLiteral("/.wine");
+}
+
+void checkDriveMap()
+{
+    winePrefix();
 }
 
 QString hostPath(const QString &windowsPath)
@@ -335,6 +343,14 @@ QString windowsPath(const QString &hostPath)
         const qsizetype slash = ancestor.lastIndexOf(QLatin1Char('/'));
         ancestor = slash <= 0 ? QStringLiteral("/") : ancestor.left(slash);
     }
+}
+
+QString configuredPath(const QString &value)
+{
+    if (!value.startsWith(QLatin1Char('/')))
+        return value;
+    const QString windows = windowsPath(value);
+    return windows.isEmpty() ? value : windows;
 }
 
 QString expandFileName(const QString &path)

@@ -8,6 +8,7 @@
 #include "platform/WinPath.h"
 
 #include "DefinitionFile.h"
+#include "SmallDisk.h"
 #include "TestPrefix.h"
 
 #include <QScopeGuard>
@@ -365,6 +366,73 @@ private slots:
         CatalogueStore fresh;
         fresh.saveLibraries(paths.libraries, result.libraries);
         QCOMPARE(m_prefix->readFile(paths.libraries), QByteArray("Caf\xE9\r\nCAN\r\n"));
+    }
+
+    // A list with a name outside Windows-1252 is written in UTF-8 with its mark; one whose names all
+    // fit stays ANSI, byte for byte. Either way the next start loads the names as they were.
+    void namesOutsideAnsiComeBack_data()
+    {
+        QTest::addColumn<QString>("mcuFile");
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QByteArray>("mcus");
+        QTest::addColumn<QByteArray>("libraries");
+
+        QTest::newRow("Greek names") << QStringLiteral("P18F\u0395\u03BB.mlk") << QStringLiteral("\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC")
+                                     << QByteArray("\xEF\xBB\xBF" "P18F\xCE\x95\xCE\xBB\r\n")
+                                     << QByteArray("\xEF\xBB\xBF" "CAN\r\n\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC\r\n");
+        QTest::newRow("Greek MCU, ANSI library") << QStringLiteral("P18F\u03A9.mlk") << QStringLiteral("Caf\u00E9")
+                                                 << QByteArray("\xEF\xBB\xBF" "P18F\xCE\xA9\r\n")
+                                                 << QByteArray("Caf\xE9\r\nCAN\r\n");
+        QTest::newRow("names that fit ANSI") << QStringLiteral("P18F\u00C4\u20AC.mlk") << QStringLiteral("\u0160tart")
+                                             << QByteArray("P18F\xC4\x80\r\n") << QByteArray("CAN\r\n\x8Atart\r\n");
+        QTest::newRow("a character outside the Basic Multilingual Plane")
+            << QStringLiteral("P18F.mlk") << QStringLiteral("Lib\U0001F600") << QByteArray("P18F\r\n")
+            << QByteArray("\xEF\xBB\xBF" "CAN\r\nLib\xF0\x9F\x98\x80\r\n");
+    }
+
+    void namesOutsideAnsiComeBack()
+    {
+        QFETCH(QString, mcuFile);
+        QFETCH(QString, library);
+        QFETCH(QByteArray, mcus);
+        QFETCH(QByteArray, libraries);
+        writeDefinition(mcuFile, {"CAN", library}, platform::TextEncoding::Utf8);
+        const CataloguePaths paths = cataloguePathsOf(QStringLiteral("C:\\Start"), QStringLiteral("mC - PIC"));
+        const RenewalResult result = scanDefinitionFiles();
+        CatalogueStore store;
+        store.saveMcus(paths.mcus, result.mcus);
+        store.saveLibraries(paths.libraries, result.libraries);
+        QCOMPARE(m_prefix->readFile(paths.mcus), mcus);
+        QCOMPARE(m_prefix->readFile(paths.libraries), libraries);
+
+        CatalogueStore nextStart;
+        QCOMPARE(nextStart.loadMcus(paths.mcus), result.mcus);
+        QCOMPARE(nextStart.loadLibraries(paths.libraries), result.libraries);
+        QCOMPARE(result.mcus, QStringList{mcuFile.chopped(4)});
+    }
+
+    // On a full disk a catalogue file keeps its old content and the save fails with the system's reason.
+    void fullDiskKeepsCatalogueFile()
+    {
+        SmallDisk disk(m_prefix->host(QStringLiteral("C:\\Start")));
+        if (!disk.isMounted())
+            QSKIP("a small file system cannot be mounted here (this takes root)");
+        const CataloguePaths paths = cataloguePathsOf(QStringLiteral("C:\\Start"), QStringLiteral("mC - PIC"));
+        m_prefix->writeFile(paths.mcus, "P16F84A\r\n");
+        disk.fill();
+        QStringList mcus;
+        for (int i = 0; i < 1000; ++i)
+            mcus.append(QStringLiteral("P18F%1").arg(i));
+        CatalogueStore store;
+        QString message;
+        try {
+            store.saveMcus(paths.mcus, mcus);
+        } catch (const platform::FileCreateError &error) {
+            message = error.message();
+        }
+        QCOMPARE(message, QStringLiteral("Cannot create file \"C:\\Start\\mC - PIC_mcus.txt\". "
+                                         "There is not enough space on the disk."));
+        QCOMPARE(m_prefix->readFile(paths.mcus), QByteArray("P16F84A\r\n"));
     }
 
     void loadingTakesFilesAsTheyAre()

@@ -350,6 +350,10 @@ private slots:
                                                          << QStringList{"mcus"} << 0 << QStringList{"Q1"};
         QTest::newRow("names in another case") << QByteArray("[typeselection]\r\nVALUE=0x1\r\n") << QStringList{"mcus"}
                                                << 0 << dspic;
+        QTest::newRow("the saved caption outweighs the position")
+                << elsewhere + "[TypeSelection]\r\nValue=0\r\nCaption=mC - dsPIC\r\n" << QStringList{"mcus"} << 0 << dspic;
+        QTest::newRow("a caption no longer listed leaves the position")
+                << elsewhere + "[TypeSelection]\r\nValue=1\r\nCaption=mB - PIC\r\n" << QStringList{"mcus"} << 0 << dspic;
         QTest::newRow("all types with one pointed elsewhere")
                 << elsewhere << QStringList{"match", "--type", "all", "--lib", "adc"} << 0
                 << QStringList{"mC - PIC\tQ1", "mC - dsPIC\tdsPIC30F4011"};
@@ -455,6 +459,70 @@ private slots:
         QCOMPARE(rows.at(0)["mcu"].toString(), QStringLiteral("dsPIC33FJ32MC204"));
         QCOMPARE(query({"show", "dsPIC33FJ32MC204", "--defs", m_prefix->host(dspicDefs())}).lines(),
                  (QStringList{"I2C", "UART"}));
+    }
+
+    // A Defs folder in the settings file that begins with "/" is that host folder, whatever folder
+    // the query is started in.
+    void settingsHostPath_data()
+    {
+        QTest::addColumn<QString>("workingFolder"); // on C: (a Windows path) or the test's own folder
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("lines");
+        const QString onC = QStringLiteral("C:\\Users\\Public");
+        QTest::newRow("started on drive C") << onC << QStringList{"mcus"} << QStringList{"Q1"};
+        QTest::newRow("started on drive Z") << QString() << QStringList{"mcus"} << QStringList{"Q1"};
+        QTest::newRow("all types, started on drive C") << onC << QStringList{"mcus", "--type", "all", "--prefix", "q"}
+                                                       << QStringList{"mC - PIC\tQ1"};
+        QTest::newRow("types, started on drive C") << onC << QStringList{"types", "--type", "mc-pic"}
+                                                   << QStringList{"mC - PIC\tpresent\tC:\\Elsewhere\\Defs\t<host>\t1"};
+    }
+    void settingsHostPath()
+    {
+        QFETCH(QString, workingFolder);
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, lines);
+        const QString host = m_prefix->host(QStringLiteral("C:\\Elsewhere\\Defs"));
+        writeDefinition(QStringLiteral("C:\\Elsewhere\\Defs"), "Q1", {"ADC"});
+        writeSettings("[PIC]\r\nmC=" + QFile::encodeName(host) + "\r\n");
+        for (QString &line : lines)
+            line.replace(QStringLiteral("<host>"), host);
+        QProcess process;
+        process.setWorkingDirectory(workingFolder.isEmpty() ? m_dir->path() : m_prefix->host(workingFolder));
+        process.start(QStringLiteral(CHIPSIFT_QUERY), arguments + QStringList{"--settings", settingsPath()});
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), lines);
+        QCOMPARE(process.exitCode(), 0);
+    }
+
+    // Wine refuses a relative WINEPREFIX; so does the query, whatever it was asked.
+    void relativeWinePrefixRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("mcus") << QStringList{"mcus"};
+        QTest::newRow("types") << QStringList{"types"};
+        QTest::newRow("all types") << QStringList{"match", "--type", "all", "--lib", "ADC"};
+        QTest::newRow("a folder as a Linux path") << QStringList{"mcus", "--defs", "<host>"};
+        QTest::newRow("a folder as a Windows path") << QStringList{"mcus", "--defs", "C:\\"};
+    }
+    void relativeWinePrefixRefused()
+    {
+        QFETCH(QStringList, arguments);
+        arguments.replaceInStrings(QStringLiteral("<host>"), m_prefix->host(picDefs()));
+        // From the prefix's parent folder the relative prefix finds the compilers, until a folder changes.
+        const QString relative = QFileInfo(m_prefix->prefixPath()).fileName();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("WINEPREFIX"), relative);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(QFileInfo(m_prefix->prefixPath()).path());
+        process.start(QStringLiteral(CHIPSIFT_QUERY), arguments + QStringList{"--settings", settingsPath()});
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.readAllStandardOutput(), QByteArray());
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+                 QStringLiteral("chipsift-query: Invalid directory \"%1\" in WINEPREFIX: the Wine prefix must be an "
+                                "absolute path.\n").arg(relative));
+        QCOMPARE(process.exitCode(), 2);
     }
 
     // Without --settings: Chipsift.ini beside the program when Chipsift lies beside it, else the

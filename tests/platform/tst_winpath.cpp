@@ -72,6 +72,8 @@ private slots:
     void hostPathFallsBackWithoutLinks_data();
     void hostPathFallsBackWithoutLinks();
     void defaultPrefixIsWineInHome();
+    void relativePrefixIsRefused_data();
+    void relativePrefixIsRefused();
     void componentsFoundIgnoringCase_data();
     void componentsFoundIgnoringCase();
     void namesInCurrentDirectory_data();
@@ -330,6 +332,40 @@ void TestWinPath::defaultPrefixIsWineInHome()
     qputenv("HOME", oldHome);
     QCOMPARE(prefixPath, home.path() + QStringLiteral("/.wine"));
     QCOMPARE(drivePath, home.path() + QStringLiteral("/.wine/drive_c/x"));
+}
+
+void TestWinPath::relativePrefixIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("prefix");
+    QTest::addColumn<QString>("expected"); // empty: refused
+
+    QTest::newRow("parent folder") << QByteArray("../wp") << QString();
+    QTest::newRow("plain name") << QByteArray("wp") << QString();
+    QTest::newRow("dot") << QByteArray("./wp") << QString();
+    QTest::newRow("tilde, which Wine does not expand") << QByteArray("~/.wine") << QString();
+    QTest::newRow("absolute") << QByteArray("/srv/wp") << QStringLiteral("/srv/wp");
+    QTest::newRow("absolute, untidy") << QByteArray("//srv/./wp/") << QStringLiteral("/srv/wp");
+}
+
+void TestWinPath::relativePrefixIsRefused()
+{
+    QFETCH(QByteArray, prefix);
+    QFETCH(QString, expected);
+    TestPrefix restored; // WINEPREFIX comes back when it goes
+    qputenv("WINEPREFIX", prefix);
+    QString found;
+    QString refusal;
+    try {
+        found = winePrefix();
+        hostPath(QStringLiteral("C:\\x"));
+    } catch (const WinePrefixError &error) {
+        refusal = error.message();
+    }
+    QCOMPARE(found, expected);
+    QCOMPARE(refusal, expected.isEmpty() ? QStringLiteral("Invalid directory \"%1\" in WINEPREFIX: the Wine prefix "
+                                                          "must be an absolute path.")
+                                                   .arg(QString::fromUtf8(prefix))
+                                         : QString());
 }
 
 void TestWinPath::componentsFoundIgnoringCase_data()
