@@ -11,6 +11,8 @@
 #include "ReaderOutcome.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -55,8 +57,15 @@ void requireSameAsPlainRules(const QByteArray &bytes)
         return names;
     });
     workspace.leave();
+    // A file beyond the size bound is refused before it is read, whatever it holds.
+    if (bytes.size() > LargestDefinitionFile) {
+        if (reader.error.isEmpty() || !reader.names.isEmpty()) {
+            std::fprintf(stderr, "a file of %lld bytes was read\n", static_cast<long long>(bytes.size()));
+            std::abort();
+        }
+        return;
+    }
     const ReaderOutcome plain = outcomeOf([&] { return plainLibraryBlockNames(bytes); });
-
     requireSameOutcome("ReadMcuLibraries", reader, plain);
 }
 
