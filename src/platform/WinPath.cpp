@@ -36,6 +36,13 @@ std::string g_currentPrefixVariable;
 std::string g_currentHomeVariable;
 // Files of full paths may be read on a worker thread while the GUI thread changes the directory.
 std::shared_mutex g_currentMutex;
+
+// A copy of the current directory's texts that shares no data with them, so that the thread that
+// changes the directory never frees what another thread still holds.
+QString unshared(const QString &text)
+{
+    return QString(text.constData(), text.size());
+}
 WindowsVersion g_windowsVersion;
 
 QByteArray encoded(const QString &hostPath)
@@ -146,7 +153,7 @@ NameInCurrentDirectory nameInCurrentDirectory(const QString &full)
     if (full.size() <= nameStart || !full.startsWith(current) || full.at(nameStart - 1) != PathDelimiter)
         return {};
     const QStringView name = QStringView(full).sliced(nameStart);
-    return isPlainName(name) ? NameInCurrentDirectory{name, g_hostCurrentDirectory} : NameInCurrentDirectory{};
+    return isPlainName(name) ? NameInCurrentDirectory{name, unshared(g_hostCurrentDirectory)} : NameInCurrentDirectory{};
 }
 
 // Resolves "." and "..", collapses repeated delimiters and trims periods and blanks as Windows does,
@@ -389,13 +396,13 @@ QString currentDirectory()
     {
         const std::shared_lock lock(g_currentMutex);
         if (!g_currentDirectory.isEmpty())
-            return g_currentDirectory;
+            return unshared(g_currentDirectory);
     }
     const QString found = windowsPath(QDir::currentPath());
     const std::lock_guard lock(g_currentMutex);
     if (g_currentDirectory.isEmpty())
         g_currentDirectory = found;
-    return g_currentDirectory;
+    return unshared(g_currentDirectory);
 }
 
 void setCurrentDirectory(const QString &windowsPath)
