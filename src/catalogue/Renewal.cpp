@@ -10,8 +10,8 @@ QStringList findDefinitionFiles(const QString &folder)
 {
     const QString mask = QStringLiteral("*.mlk");
     QStringList found;
-    FindFiles(folder.isEmpty() ? mask : platform::withTrailingDelimiter(folder) + mask, 511, 1, false, found, false, 0,
-              2147483647);
+    FindFiles(folder.isEmpty() ? mask : platform::withTrailingDelimiter(folder) + mask, EveryAttribute,
+              InclusiveAttrMode, false, found, false, BareNames, AnyCount);
     return found;
 }
 

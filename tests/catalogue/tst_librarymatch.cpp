@@ -12,11 +12,13 @@
 
 #include <QtTest>
 
+#include <optional>
+
 class TestLibraryMatch : public QObject {
     Q_OBJECT
 
 private:
-    TestPrefix *m_prefix = nullptr;
+    std::optional<TestPrefix> m_prefix;
 
     void writeDefinition(const QString &mcu, const QStringList &libraries) const
     {
@@ -39,7 +41,7 @@ private:
 private slots:
     void init()
     {
-        m_prefix = new TestPrefix;
+        m_prefix.emplace();
         QVERIFY(m_prefix->isValid());
         writeDefinition(QStringLiteral("A"), {"CAN", "UART", "I2C"});
         writeDefinition(QStringLiteral("B"), {"CAN", "I2C"});
@@ -49,8 +51,7 @@ private slots:
     }
     void cleanup()
     {
-        delete m_prefix;
-        m_prefix = nullptr;
+        m_prefix.reset();
     }
 
     void match_data()
@@ -217,7 +218,7 @@ private slots:
     void backgroundSearchOverFolders()
     {
         for (int i = 0; i < 200; ++i)
-            m_prefix->writeFile(QStringLiteral("C:\\Other\\M%1.mlk").arg(i), definitionFile({"CAN", i % 2 ? "UART" : "SPI"}));
+            m_prefix->writeFile(QStringLiteral("C:\\Other\\M%1.mlk").arg(i), definitionFile(QStringList{QStringLiteral("CAN"), QLatin1String(i % 2 ? "UART" : "SPI")}));
         m_prefix->writeFile(QStringLiteral("C:\\Other\\Broken.mlk"), "<LIBRARIES>");
         QList<SearchSource> sources = {sourceOfFolder(QStringLiteral("mP - PIC"), QStringLiteral("C:\\Defs")),
                                        sourceOfFolder(QStringLiteral("mC - PIC"), QStringLiteral("C:\\Missing")),
@@ -226,7 +227,7 @@ private slots:
         QVERIFY(!sources.at(1).problem.isEmpty());
         QCOMPARE(sources.at(2).files.size(), 201);
 
-        NearMissSearch search(sources, {"CAN", "UART"}, 0);
+        NearMissSearch search(sources, QStringList{QStringLiteral("CAN"), QStringLiteral("UART")}, 0);
         m_prefix->makeDir(QStringLiteral("C:\\Elsewhere"));
         while (!search.progress().finished) {
             platform::setCurrentDirectory(QStringLiteral("C:\\Elsewhere"));
