@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueFiles.h"
 #include "catalogue/LibraryMatch.h"
+#include "catalogue/NearMissSearch.h"
 #include "catalogue/Renewal.h"
 #include "platform/WinPath.h"
 
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <limits>
@@ -102,14 +104,17 @@ bool canDropCaches()
     return ::access("/proc/sys/vm/drop_caches", W_OK) == 0;
 }
 
-BenchFigures runBenchmark(const QString &hostDir, int repetitions, bool cold)
+// A fresh, empty Wine prefix for the run (Z: is "/"), in a temporary folder that also takes the
+// catalogue files.
+void useFreshPrefix(const QTemporaryDir &work)
 {
-    QTemporaryDir work;
     if (!work.isValid() || !QDir(work.path()).mkdir(QStringLiteral("prefix")))
         throw std::runtime_error("cannot create a temporary folder");
     qputenv("WINEPREFIX", QFile::encodeName(work.filePath(QStringLiteral("prefix"))));
+}
 
-    const QDir dir(hostDir);
+std::vector<QByteArray> definitionFilesOf(const QDir &dir)
+{
     std::vector<QByteArray> hostPaths;
     // An iterator, not entryList: that keeps a file information object per entry, megabytes for
     // ten thousand files, which would count in the peak memory.
@@ -119,6 +124,49 @@ BenchFigures runBenchmark(const QString &hostDir, int repetitions, bool cold)
     names.sort();
     for (const QString &name : names)
         hostPaths.push_back(QFile::encodeName(dir.absoluteFilePath(name)));
+    return hostPaths;
+}
+
+SearchFigures runEveryTypeSearch(const QString &hostDir, int repetitions, bool cold)
+{
+    QTemporaryDir work;
+    useFreshPrefix(work);
+    SearchFigures figures;
+    QStringList defsDirs;
+    const QDir dir(hostDir);
+    for (const QString &type : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QDir typeDir(dir.filePath(type));
+        const std::vector<QByteArray> files = definitionFilesOf(typeDir);
+        figures.files += int(files.size());
+        figures.bytes += readAllFiles(files); // also warms the page cache
+        defsDirs.append(platform::windowsPath(typeDir.absolutePath()));
+    }
+    figures.types = int(defsDirs.size());
+    const QStringList required = {QStringLiteral("ADC"), QStringLiteral("I2C"), QStringLiteral("UART")};
+    figures.searchMs = std::numeric_limits<double>::max();
+    for (int round = 0; round < repetitions; ++round) {
+        if (cold)
+            dropCaches();
+        figures.searchMs = std::min(figures.searchMs, millisecondsOf([&] {
+            QList<SearchSource> sources;
+            for (const QString &defsDir : defsDirs)
+                sources.append(sourceOfFolder(platform::fileNamePart(defsDir), defsDir));
+            NearMissSearch search(sources, required, 1);
+            while (!search.progress().finished)
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            figures.answers = int(search.answers().ordered().size());
+        }));
+    }
+    return figures;
+}
+
+BenchFigures runBenchmark(const QString &hostDir, int repetitions, bool cold)
+{
+    QTemporaryDir work;
+    useFreshPrefix(work);
+
+    const QDir dir(hostDir);
+    const std::vector<QByteArray> hostPaths = definitionFilesOf(dir);
 
     BenchFigures figures;
     figures.files = int(hostPaths.size());

@@ -25,3 +25,15 @@ BenchFigures runBenchmark(const QString &hostDir, int repetitions, bool cold = f
 
 // Whether this process may drop the page cache (writing /proc/sys/vm/drop_caches).
 bool canDropCaches();
+
+// The near-miss window's search over every installed compiler: each subfolder of hostDir stands for
+// one compiler type's Defs folder. Timed from the listing of the folders to the last answer, with
+// three libraries required and one missing allowed.
+struct SearchFigures {
+    int types = 0;
+    int files = 0;
+    qint64 bytes = 0;
+    double searchMs = 0;
+    int answers = 0;
+};
+SearchFigures runEveryTypeSearch(const QString &hostDir, int repetitions, bool cold = false);

@@ -288,14 +288,14 @@ void writeTrailer(FileText &out, Rng &rng, qsizetype untilSize)
 }
 
 QByteArray definitionFile(Rng &rng, const QString &mcu, const Family &family, const QList<int> &libraries,
-                          qsizetype targetSize)
+                          qsizetype targetSize, int blockEndPermille)
 {
     FileText libraryBlock;
     writeLibraries(libraryBlock, family, libraries);
     FileText out;
     writeHeader(out, rng, mcu);
-    // About a tenth of the file follows the library block.
-    const qsizetype trailerSize = targetSize / 10;
+    // The rest of the file follows the library block (a tenth unless told otherwise).
+    const qsizetype trailerSize = targetSize * (1000 - blockEndPermille) / 1000;
     writeRegisters(out, rng, targetSize - trailerSize - libraryBlock.size());
     const qsizetype beforeTrailer = out.size() + libraryBlock.size();
     out.append(libraryBlock);
@@ -330,7 +330,8 @@ bool mcuFamilyNamed(const QString &name, McuFamily &family)
     return false;
 }
 
-GeneratedData generateDefinitionFiles(const QString &hostDir, int count, int meanKb, McuFamily mcuFamily)
+GeneratedData generateDefinitionFiles(const QString &hostDir, int count, int meanKb, McuFamily mcuFamily,
+                                      int blockEndPermille)
 {
     if (!QDir().mkpath(hostDir))
         throw std::runtime_error("cannot create " + hostDir.toStdString());
@@ -352,7 +353,8 @@ GeneratedData generateDefinitionFiles(const QString &hostDir, int count, int mea
         used.insert(mcu);
         --familyLeft;
         const qsizetype target = qsizetype(meanKb) * 1024 * rng.between(50, 150) / 100;
-        const QByteArray bytes = definitionFile(rng, mcu, family, memberLibrarySet(rng, family.libraries), target);
+        const QByteArray bytes = definitionFile(rng, mcu, family, memberLibrarySet(rng, family.libraries), target,
+                                                blockEndPermille);
         QFile file(hostDir + u'/' + mcu + QStringLiteral(".mlk"));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
             throw std::runtime_error("cannot write " + file.fileName().toStdString());

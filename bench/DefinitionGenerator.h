@@ -21,7 +21,12 @@ enum class McuFamily { Any, Pic, DsPic, Pic32 };
 // The family named "pic", "dspic" or "pic32"; false for any other name.
 bool mcuFamilyNamed(const QString &name, McuFamily &family);
 
+// The library block ends this far into the file, in thousandths: 900 (a tenth of the file after it)
+// unless --block-at says otherwise. The register map before it fills what the block leaves.
+constexpr int DefaultBlockEndPermille = 900;
+
 // Writes `count` files of about `meanKb` KB on average (from half to one and a half times that) into
 // the host directory `hostDir`, creating it. Throws std::runtime_error when a file cannot be written.
 GeneratedData generateDefinitionFiles(const QString &hostDir, int count, int meanKb,
-                                      McuFamily family = McuFamily::Any);
+                                      McuFamily family = McuFamily::Any,
+                                      int blockEndPermille = DefaultBlockEndPermille);

@@ -1,10 +1,13 @@
 // chipsift-bench: synthetic definition files and the speed of renewal, match and loading on them.
 //
-//   chipsift-bench --generate DIR [N] [KB] [--family pic|dspic|pic32]
+//   chipsift-bench --generate DIR [N] [KB] [--family pic|dspic|pic32] [--block-at F]
 //                                            write N files (default 1000) of about KB KB (default 60),
-//                                            with the MCU names of one family's compilers
+//                                            with the MCU names of one family's compilers, the
+//                                            library block ending at F of each file (default 0.9)
 //   chipsift-bench [--cold] DIR              measure on the .mlk files of DIR; with --cold, also
 //                                            with the page cache dropped before each step (root)
+//   chipsift-bench --every-type [--cold] DIR the near-miss search over every subfolder of DIR as
+//                                            one compiler type's Defs folder
 
 #include "BenchRun.h"
 #include "DefinitionGenerator.h"
@@ -24,8 +27,9 @@ constexpr int ColdRepetitions = 5;
 
 int usage()
 {
-    std::fprintf(stderr, "usage: chipsift-bench --generate DIR [N] [KB] [--family pic|dspic|pic32]\n"
-                         "       chipsift-bench [--cold] DIR\n");
+    std::fprintf(stderr, "usage: chipsift-bench --generate DIR [N] [KB] [--family pic|dspic|pic32] [--block-at F]\n"
+                         "       chipsift-bench [--cold] DIR\n"
+                         "       chipsift-bench --every-type [--cold] DIR\n");
     return 2;
 }
 
@@ -45,11 +49,20 @@ int generate(QStringList args)
             return usage();
         args.remove(option, 2);
     }
+    int blockEndPermille = DefaultBlockEndPermille;
+    if (const qsizetype option = args.indexOf(QLatin1String("--block-at")); option >= 0) {
+        bool ok = false;
+        const double fraction = option + 1 < args.size() ? args[option + 1].toDouble(&ok) : 0;
+        if (!ok || fraction <= 0 || fraction > 1)
+            return usage();
+        blockEndPermille = int(fraction * 1000 + 0.5);
+        args.remove(option, 2);
+    }
     const int count = args.size() > 2 ? positiveNumber(args[2]) : 1000;
     const int meanKb = args.size() > 3 ? positiveNumber(args[3]) : 60;
     if (args.size() > 4 || count == 0 || meanKb == 0)
         return usage();
-    const GeneratedData data = generateDefinitionFiles(args[1], count, meanKb, family);
+    const GeneratedData data = generateDefinitionFiles(args[1], count, meanKb, family, blockEndPermille);
     std::printf("wrote %d definition files, %.1f MB, to %s\n", data.files, double(data.bytes) / 1e6,
                 qPrintable(args[1]));
     return 0;
@@ -96,6 +109,25 @@ int measure(const QString &dir, bool cold)
 
 } // namespace
 
+int measureEveryType(const QString &dir, bool cold)
+{
+    const SearchFigures warm = runEveryTypeSearch(dir, Repetitions);
+    if (warm.files == 0) {
+        std::fprintf(stderr, "no .mlk files in the subfolders of %s\n", qPrintable(dir));
+        return 1;
+    }
+    std::printf("every-type search: %d types, %d definition files (%.1f MB), %d answers, best of %d runs\n",
+                warm.types, warm.files, double(warm.bytes) / 1e6, warm.answers, Repetitions);
+    std::printf("every-type search: %.1f ms\n", warm.searchMs);
+    if (cold && !canDropCaches()) {
+        std::printf("cold: skipped, dropping the page cache needs root\n");
+    } else if (cold) {
+        const SearchFigures c = runEveryTypeSearch(dir, ColdRepetitions, true);
+        std::printf("cold every-type search: %.1f ms (best of %d runs)\n", c.searchMs, ColdRepetitions);
+    }
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
     // The renewal lets pending messages run once, as the program does; that needs an application.
@@ -104,8 +136,12 @@ int main(int argc, char *argv[])
     try {
         if (!args.isEmpty() && args[0] == QLatin1String("--generate"))
             return args.size() >= 2 ? generate(args) : usage();
-        const bool cold = !args.isEmpty() && args[0] == QLatin1String("--cold");
-        const QStringList rest = args.mid(cold ? 1 : 0);
+        const bool everyType = !args.isEmpty() && args[0] == QLatin1String("--every-type");
+        const QStringList measured = args.mid(everyType ? 1 : 0);
+        const bool cold = !measured.isEmpty() && measured[0] == QLatin1String("--cold");
+        const QStringList rest = measured.mid(cold ? 1 : 0);
+        if (everyType)
+            return rest.size() == 1 && !rest[0].startsWith(u'-') ? measureEveryType(rest[0], cold) : usage();
         return rest.size() == 1 && !rest[0].startsWith(u'-') ? measure(rest[0], cold) : usage();
     } catch (const std::exception &error) { // platform::Error too: its what() is the message
         std::fprintf(stderr, "%s\n", error.what());

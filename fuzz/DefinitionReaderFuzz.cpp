@@ -1,18 +1,51 @@
 // The definition reader on any bytes: it must give the library names or the reader's own errors,
 // never crash, hang or eat memory. Its result must also equal that of the block rules applied
-// literally to the decoded lines (the tests' reference), so the raw-byte fast path cannot drift.
+// literally to the decoded lines (the tests' reference), so the raw-byte fast path cannot drift, nor
+// the reading in pieces that stops after the block.
 
 #include "FuzzWorkspace.h"
 
 #include "catalogue/McuDefinition.h"
+#include "platform/TextFile.h"
 #include "PlainReader.h"
 #include "ReaderOutcome.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void requireSameAsPlainRules(const QByteArray &bytes);
+
+// The input moved so that it starts a little before the edge of the reader's first piece (by as many
+// bytes as its first byte says, in its own encoding after its byte-order mark): the tags and line
+// breaks of short inputs then fall on both sides of the edge, where the reading may stop.
+QByteArray movedToPieceEdge(const QByteArray &bytes)
+{
+    const platform::TextEncoding encoding = platform::markedEncoding(bytes);
+    const QByteArrayView mark = platform::byteOrderMark(encoding);
+    const qsizetype unit = encoding == platform::TextEncoding::Utf16LE || encoding == platform::TextEncoding::Utf16BE ? 2 : 1;
+    const qsizetype before = bytes.isEmpty() ? 0 : uchar(bytes.back()) % 64;
+    const qsizetype units = (platform::PieceSize - mark.size()) / unit - before;
+    return mark.toByteArray() + platform::encodeBytes(QString(units, QLatin1Char('x')), encoding)
+           + bytes.mid(mark.size());
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    requireSameAsPlainRules(bytes);
+    requireSameAsPlainRules(movedToPieceEdge(bytes));
+    return 0;
+}
+
+namespace {
+
+void requireSameAsPlainRules(const QByteArray &bytes)
+{
     const FuzzWorkspace &workspace = FuzzWorkspace::instance();
     workspace.write(QStringLiteral("FUZZ.mlk"), bytes);
 
@@ -24,8 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return names;
     });
     workspace.leave();
+    // A file beyond the size bound is refused before it is read, whatever it holds.
+    if (bytes.size() > LargestDefinitionFile) {
+        if (reader.error.isEmpty() || !reader.names.isEmpty()) {
+            std::fprintf(stderr, "a file of %lld bytes was read\n", static_cast<long long>(bytes.size()));
+            std::abort();
+        }
+        return;
+    }
     const ReaderOutcome plain = outcomeOf([&] { return plainLibraryBlockNames(bytes); });
-
     requireSameOutcome("ReadMcuLibraries", reader, plain);
-    return 0;
 }
+
+} // namespace

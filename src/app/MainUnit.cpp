@@ -364,7 +364,9 @@ void TForm1::showMcuLibraries(const QListWidgetItem &item)
     QStringList libraries;
     ReadMcuLibraries(item.text(), libraries);
     exchangeSortOrdinal(libraries);
+    const QStringList tickedLibraries = CheckListBox1->checkedItems();
     Form2->Memo1->setPlainText(libraries.join(QLatin1Char('\n')));
+    Form2->MarkTicked(markTickedLibraries(libraries, tickedLibraries), int(tickedLibraries.size()));
     Form2->setWindowTitle(QStringLiteral("Libraries of ") + item.text());
     Form2->show();
     Form2->raise();
@@ -381,4 +383,45 @@ void TForm1::Setup1Click()
         keepPositionChosenByHand(beforeEditing);
         Timer1->start();
     }
+}
+
+void TForm1::FindMcu1Click()
+{
+    CheckListBox2->openFilter();
+}
+
+void TForm1::FindLibrary1Click()
+{
+    CheckListBox1->openFilter();
+}
+
+void TForm1::OnlyTickedMcus1Click()
+{
+    CheckListBox2->setOnlyChecked(OnlyTickedMcus1->isChecked());
+}
+
+void TForm1::OnlyTickedLibraries1Click()
+{
+    CheckListBox1->setOnlyChecked(OnlyTickedLibraries1->isChecked());
+}
+
+NearMissQuestion TForm1::nearMissQuestion() const
+{
+    NearMissQuestion question;
+    question.tickedLibraries = CheckListBox1->checkedItems();
+    question.tickedMcus = CheckListBox2->checkedItems();
+    if (RadioGroup1->itemIndex() >= 0)
+        question.selectedType = RadioGroup1->item(RadioGroup1->itemIndex());
+    for (int position = 0; position < RadioGroup1->count(); ++position) {
+        const QString type = RadioGroup1->item(position);
+        question.installedTypes.append({type, DefsDirOfType(DefsDirs, type)});
+    }
+    return question;
+}
+
+void TForm1::NearMisses1Click()
+{
+    if (!m_nearMissForm)
+        m_nearMissForm = new TNearMissForm([this] { return nearMissQuestion(); }, this);
+    m_nearMissForm->ShowWindow();
 }

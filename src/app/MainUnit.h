@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/CatalogueFiles.h"
+#include "dialogs/NearMissWindow.h"
 #include "settings/CompilerTypes.h"
 
 #include <QMainWindow>
@@ -51,6 +52,11 @@ public:
     void CheckListBox2MouseDown(Qt::MouseButton button, const QPoint &position);
     void CheckListBox2ContextKey();
     void Setup1Click();
+    void FindMcu1Click();
+    void FindLibrary1Click();
+    void OnlyTickedMcus1Click();
+    void OnlyTickedLibraries1Click();
+    void NearMisses1Click();
 
     // Controls, named as in the window's design.
     QPushButton *Button1;
@@ -71,6 +77,12 @@ public:
     QPushButton *Button9;
     QLineEdit *Edit2;
     QAction *Setup1;
+    // The Tools menu: the list filters here, beside the keys the lists take themselves.
+    QAction *FindMcu1;
+    QAction *FindLibrary1;
+    QAction *OnlyTickedMcus1;
+    QAction *OnlyTickedLibraries1;
+    QAction *NearMisses1;
     platform::RadioGroup *RadioGroup1;
     QLabel *Label4;
     QLabel *Label5;
@@ -89,6 +101,7 @@ protected:
 
 private:
     void createControls();
+    void createToolsMenu();
     void connectHandlers();
     void makeDefsDirCurrent(const QString &defsDir);
     CataloguePaths selectedTypeCatalogue() const;
@@ -96,5 +109,9 @@ private:
     void setTicksByPrefix(const QString &fieldText, bool checked);
     void showMcuLibraries(const QListWidgetItem &item);
 
+    NearMissQuestion nearMissQuestion() const;
+
     CatalogueStore m_catalogue;
+    TNearMissForm *m_nearMissForm = nullptr; // made at its first use, a window of its own
+
 };

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -56,6 +57,7 @@ void TForm1::createControls()
 
     auto *menu = menuBar();
     Setup1 = menu->addAction(QStringLiteral("Setup"));
+    createToolsMenu();
     platform::openMenuBarByF10(*this);
 
     auto *client = new QWidget(this);
@@ -120,10 +122,33 @@ void TForm1::createControls()
     platform::keepOnAvailableScreen(*this);
 }
 
+void TForm1::createToolsMenu()
+{
+    // The keys live in the lists themselves; the text after the tab only shows them.
+    QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    FindMcu1 = tools->addAction(QStringLiteral("Find in MCU List\tCtrl+F"));
+    FindLibrary1 = tools->addAction(QStringLiteral("Find in Library List\tCtrl+F"));
+    tools->addSeparator();
+    OnlyTickedMcus1 = tools->addAction(QStringLiteral("Only Ticked MCUs\tCtrl+T"));
+    OnlyTickedMcus1->setCheckable(true);
+    OnlyTickedLibraries1 = tools->addAction(QStringLiteral("Only Ticked Libraries\tCtrl+T"));
+    OnlyTickedLibraries1->setCheckable(true);
+    tools->addSeparator();
+    NearMisses1 = tools->addAction(QStringLiteral("Near Misses..."));
+    NearMisses1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+}
+
 void TForm1::connectHandlers()
 {
     connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
     connect(Setup1, &QAction::triggered, this, guarded([this] { Setup1Click(); }));
+    connect(FindMcu1, &QAction::triggered, this, guarded([this] { FindMcu1Click(); }));
+    connect(FindLibrary1, &QAction::triggered, this, guarded([this] { FindLibrary1Click(); }));
+    connect(OnlyTickedMcus1, &QAction::triggered, this, guarded([this] { OnlyTickedMcus1Click(); }));
+    connect(OnlyTickedLibraries1, &QAction::triggered, this, guarded([this] { OnlyTickedLibraries1Click(); }));
+    connect(NearMisses1, &QAction::triggered, this, guarded([this] { NearMisses1Click(); }));
+    connect(CheckListBox2, &platform::CheckListBox::onlyCheckedChanged, OnlyTickedMcus1, &QAction::setChecked);
+    connect(CheckListBox1, &platform::CheckListBox::onlyCheckedChanged, OnlyTickedLibraries1, &QAction::setChecked);
     connect(RadioGroup1, &platform::RadioGroup::clicked, this, guarded([this] { RadioGroup1Click(); }));
     connect(CheckListBox1, &platform::CheckListBox::itemClick, this, guarded([this] { CheckListBox1Click(); }));
     connect(CheckListBox1, &platform::CheckListBox::clickCheck, this, guarded([this] { CheckListBox1Click(); }));

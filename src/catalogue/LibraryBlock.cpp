@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #ifdef __SSE2__
 #include <immintrin.h>
@@ -208,11 +209,22 @@ qsizetype lineCount(Text &text)
     return line != text.end ? lines + 1 : lines;
 }
 
+// Where both markers of a byte text are, when they were already found as the file was read.
+struct KnownTags {
+    const char *start = nullptr;
+    const char *end = nullptr;
+};
+
 // The rules of the block over one kind of text. nameOf(after tag, line end) extracts a name.
 template <typename Text, typename NameOf>
-QStringList scanBlock(Text &text, NameOf nameOf)
+QStringList scanBlock(Text &text, NameOf nameOf, const KnownTags &known = {})
 {
-    const auto startTag = text.find(text.begin, text.end, StartTag);
+    using Unit = std::remove_cv_t<std::remove_pointer_t<decltype(text.begin)>>;
+    const Unit *startTag;
+    if constexpr (std::is_same_v<Unit, char>)
+        startTag = known.start ? known.start : text.find(text.begin, text.end, StartTag);
+    else
+        startTag = text.find(text.begin, text.end, StartTag);
     if (!startTag)
         throw platform::ListIndexError(lineCount(text) + 1);
     const auto line = nextLineStart(text, text.lineEnd(startTag));
@@ -220,7 +232,11 @@ QStringList scanBlock(Text &text, NameOf nameOf)
         throw platform::ListIndexError(lineCount(text));
 
     // The line holding the first end tag after the start line is the block's last; it may hold an entry.
-    const auto endTag = text.find(line, text.end, EndTag);
+    const Unit *endTag;
+    if constexpr (std::is_same_v<Unit, char>)
+        endTag = known.end ? known.end : text.find(line, text.end, EndTag);
+    else
+        endTag = text.find(line, text.end, EndTag);
     const auto blockEnd = endTag ? text.lineEnd(endTag) : text.end;
     QStringList names;
     names.reserve(64);
@@ -293,16 +309,25 @@ QStringList utf16BlockNames(const QByteArray &fileBytes)
         text, [](const char16_t *afterTag, const char16_t *eol) { return nameIn(QStringView(afterTag, eol)); });
 }
 
-QStringList byteBlockNames(const QByteArray &fileBytes, bool utf8)
+QStringList byteBlockNames(const QByteArray &fileBytes, bool utf8, const KnownTags &known = {})
 {
     const qsizetype markLength = utf8 ? 3 : 0;
     ByteText text{fileBytes.constData() + markLength, fileBytes.constData() + fileBytes.size()};
     return scanBlock(
-        text,
-        [utf8](const char *afterTag, const char *eol) { return nameInBytes(afterTag, eol, utf8); });
+        text, [utf8](const char *afterTag, const char *eol) { return nameInBytes(afterTag, eol, utf8); },
+        known);
 }
 
 } // namespace
+
+QStringList libraryBlockNames(const QByteArray &fileBytes, const LibraryBlockEnd &found)
+{
+    const bool bothFound = found.m_unitSize == 1 && found.m_startTagAt >= 0 && found.m_endTagAt >= 0;
+    if (!bothFound)
+        return libraryBlockNames(fileBytes);
+    const KnownTags known{fileBytes.constData() + found.m_startTagAt, fileBytes.constData() + found.m_endTagAt};
+    return byteBlockNames(fileBytes, platform::markedEncoding(fileBytes) == platform::TextEncoding::Utf8, known);
+}
 
 QStringList libraryBlockNames(const QByteArray &fileBytes)
 {
@@ -316,4 +341,100 @@ QStringList libraryBlockNames(const QByteArray &fileBytes)
         break;
     }
     return byteBlockNames(fileBytes, false);
+}
+
+bool LibraryBlockEnd::reached(QByteArrayView bytes)
+{
+    if (m_from < 0) {
+        // The mark needs three bytes to be told; a shorter file is read whole anyway.
+        if (bytes.size() < 3)
+            return false;
+        const platform::TextEncoding encoding = platform::markedEncoding(bytes);
+        m_unitSize = encoding == platform::TextEncoding::Utf16LE || encoding == platform::TextEncoding::Utf16BE ? 2 : 1;
+        m_bigEndian = encoding == platform::TextEncoding::Utf16BE;
+        m_from = platform::byteOrderMark(encoding).size() / m_unitSize;
+    }
+    if (m_unitSize == 1)
+        return reachedInBytes(bytes);
+    const auto *data = reinterpret_cast<const uchar *>(bytes.data());
+    // UTF-16 units start after the two-byte mark, so unit i is at byte 2 i (an odd last byte is none).
+    const qsizetype units = bytes.size() / m_unitSize;
+    const auto unitAt = [&](qsizetype i) -> char16_t {
+        if (m_unitSize == 1)
+            return data[i];
+        const uchar first = data[2 * i];
+        const uchar second = data[2 * i + 1];
+        return m_bigEndian ? char16_t(first << 8 | second) : char16_t(second << 8 | first);
+    };
+    const auto tagAt = [&](qsizetype i, std::string_view tag) {
+        for (size_t k = 0; k < tag.size(); ++k) {
+            if (unitAt(i + qsizetype(k)) != char16_t(uchar(tag[k])))
+                return false;
+        }
+        return true;
+    };
+
+    while (m_from < units) {
+        const char16_t unit = unitAt(m_from);
+        if (unit == 0)
+            return true; // the text ends here, whatever follows
+        switch (m_step) {
+        case Step::StartTag:
+        case Step::EndTag: {
+            const std::string_view tag = m_step == Step::StartTag ? StartTag : EndTag;
+            if (units - m_from < qsizetype(tag.size()))
+                return false; // the tag may yet come with the next piece
+            if (tagAt(m_from, tag)) {
+                m_step = m_step == Step::StartTag ? Step::StartLineEnd : Step::EndLineEnd;
+                m_from += qsizetype(tag.size());
+                continue;
+            }
+            break;
+        }
+        case Step::StartLineEnd:
+            if (unit == u'\r' || unit == u'\n')
+                m_step = Step::EndTag;
+            break;
+        case Step::EndLineEnd:
+            if (unit == u'\r' || unit == u'\n')
+                return true;
+            break;
+        }
+        ++m_from;
+    }
+    return false;
+}
+
+// Windows-1252 and UTF-8: the tags and line ends are single bytes, found with the reader's own
+// search, which also stops at a NUL.
+bool LibraryBlockEnd::reachedInBytes(QByteArrayView bytes)
+{
+    ByteText text{bytes.data(), bytes.data() + bytes.size()};
+    const qsizetype size = bytes.size();
+    while (m_from < size) {
+        const char *from = text.begin + m_from;
+        if (m_step == Step::StartTag || m_step == Step::EndTag) {
+            const std::string_view tag = m_step == Step::StartTag ? StartTag : EndTag;
+            const char *found = text.find(from, text.end, tag);
+            if (!found) {
+                // A tag cut at the piece's end is looked for again with the next piece.
+                m_from = std::max(m_from, size - qsizetype(tag.size()) + 1);
+                return text.end != bytes.data() + size; // a NUL ended the text
+            }
+            (m_step == Step::StartTag ? m_startTagAt : m_endTagAt) = found - text.begin;
+            m_from = found - text.begin + qsizetype(tag.size());
+            m_step = m_step == Step::StartTag ? Step::StartLineEnd : Step::EndLineEnd;
+            continue;
+        }
+        const char *eol = text.lineEnd(from);
+        if (eol == text.end) {
+            m_from = size;
+            return text.end != bytes.data() + size;
+        }
+        if (m_step == Step::EndLineEnd)
+            return true;
+        m_step = Step::EndTag;
+        m_from = eol - text.begin + 1;
+    }
+    return false;
 }

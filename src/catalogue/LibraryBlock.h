@@ -13,3 +13,29 @@
 // text, CR LF / CR / LF), but files without a UTF-16 mark are searched as bytes and only the names
 // are decoded: definition files are large and only their library block matters.
 QStringList libraryBlockNames(const QByteArray &fileBytes);
+
+// Follows a definition file's bytes as they are read, to tell when the rest cannot change what
+// libraryBlockNames gives: the line holding the first "</Libraries>" after the "<LIBRARIES>" line has
+// ended, or a NUL has ended the text. A missing start marker, or one on the last line, needs the
+// whole file (the error counts its lines). Give it one file's growing bytes, from the start.
+class LibraryBlockEnd {
+public:
+    bool reached(QByteArrayView bytesSoFar);
+
+private:
+    friend QStringList libraryBlockNames(const QByteArray &fileBytes, const LibraryBlockEnd &found);
+    bool reachedInBytes(QByteArrayView bytes);
+
+    enum class Step { StartTag, StartLineEnd, EndTag, EndLineEnd };
+    Step m_step = Step::StartTag;
+    qsizetype m_from = -1; // the first code unit not yet looked at; -1 before the encoding is known
+    int m_unitSize = 1;
+    bool m_bigEndian = false;
+    // Where the markers were found, in bytes from the file's start (Windows-1252 and UTF-8 only).
+    qsizetype m_startTagAt = -1;
+    qsizetype m_endTagAt = -1;
+};
+
+// The same over the bytes that blockEnd followed as they were read: the markers it found are not
+// looked for again.
+QStringList libraryBlockNames(const QByteArray &fileBytes, const LibraryBlockEnd &found);

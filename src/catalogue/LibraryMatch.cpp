@@ -21,3 +21,15 @@ void matchMcus(const QStringList &tickedMcus, const QStringList &tickedLibraries
         return true;
     });
 }
+
+TickedLibraryMarks markTickedLibraries(const QStringList &libraries, const QStringList &tickedLibraries)
+{
+    TickedLibraryMarks marks;
+    for (const QString &library : libraries)
+        marks.ticked.append(platform::indexOfText(tickedLibraries, library) >= 0);
+    for (const QString &ticked : tickedLibraries) {
+        if (platform::indexOfText(libraries, ticked) < 0)
+            marks.lacking.append(ticked);
+    }
+    return marks;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -10,3 +11,10 @@
 // that cannot be read ends the run; the matches reported before it stand.
 void matchMcus(const QStringList &tickedMcus, const QStringList &tickedLibraries,
                const std::function<void(const QString &mcu)> &matched);
+
+// One MCU's libraries against the ticked ones, by the match's membership test.
+struct TickedLibraryMarks {
+    QList<bool> ticked;  // per library of the MCU, in its order: whether it is a ticked library
+    QStringList lacking; // the ticked libraries it does not have, in ticked order
+};
+TickedLibraryMarks markTickedLibraries(const QStringList &libraries, const QStringList &tickedLibraries);

@@ -2,6 +2,9 @@
 
 #include "platform/Collation.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 
 LibraryRequirements::LibraryRequirements(const QStringList &requirements)
@@ -23,4 +26,29 @@ QList<qsizetype> LibraryRequirements::missing(const QStringList &libraries, qsiz
             missed.append(i);
     }
     return missed;
+}
+
+QStringList regroupedRequirements(const QStringList &earlier, const QStringList &ticked)
+{
+    const QSet<QString> tickedNames(ticked.cbegin(), ticked.cend());
+    QHash<QString, QString> groupOf;
+    for (const QString &requirement : earlier) {
+        const QStringList alternatives = requirement.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        const bool allTicked = std::all_of(alternatives.cbegin(), alternatives.cend(),
+                                           [&tickedNames](const QString &name) { return tickedNames.contains(name); });
+        if (alternatives.size() < 2 || !allTicked)
+            continue;
+        for (const QString &name : alternatives)
+            groupOf.insert(name, alternatives.join(QLatin1Char('|')));
+    }
+    QStringList requirements;
+    QSet<QString> placed;
+    for (const QString &name : ticked) {
+        const QString requirement = groupOf.value(name, name);
+        if (!placed.contains(requirement)) {
+            placed.insert(requirement);
+            requirements.append(requirement);
+        }
+    }
+    return requirements;
 }

@@ -23,3 +23,8 @@ private:
     QStringList m_texts;
     QList<QStringList> m_alternatives;
 };
+
+// The requirements for the ticked libraries, keeping the user's earlier groups of alternatives: a
+// group ("A|B") whose libraries are all still ticked stays, in the place of its first ticked library;
+// every other ticked library is a requirement of its own, in ticked order.
+QStringList regroupedRequirements(const QStringList &earlier, const QStringList &ticked);

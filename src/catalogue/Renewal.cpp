@@ -6,10 +6,12 @@
 #include "fileutils/FileUtils.h"
 #include "platform/WinPath.h"
 
-QStringList findDefinitionFiles()
+QStringList findDefinitionFiles(const QString &folder)
 {
+    const QString mask = QStringLiteral("*.mlk");
     QStringList found;
-    FindFiles(QStringLiteral("*.mlk"), EveryAttribute, InclusiveAttrMode, false, found, false, BareNames, AnyCount);
+    FindFiles(folder.isEmpty() ? mask : platform::withTrailingDelimiter(folder) + mask, EveryAttribute,
+              InclusiveAttrMode, false, found, false, BareNames, AnyCount);
     return found;
 }
 

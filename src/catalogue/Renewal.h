@@ -5,9 +5,9 @@
 
 #include <functional>
 
-// The definition files of the current directory: every entry matching "*.mlk", bare names with
-// their extension, in listing order.
-QStringList findDefinitionFiles();
+// The definition files of a folder (the current directory when none is named): every entry matching
+// "*.mlk", bare names with their extension, in listing order.
+QStringList findDefinitionFiles(const QString &folder = QString());
 
 // The folder that findDefinitionFiles reads (the current directory), as the host path it resolves to.
 QString definitionFolder();

@@ -6,6 +6,7 @@
 #include "catalogue/DefinitionReads.h"
 #include "catalogue/LibraryCollector.h"
 #include "catalogue/LibraryRequirements.h"
+#include "catalogue/NearMisses.h"
 #include "catalogue/McuSelection.h"
 #include "catalogue/OrdinalSort.h"
 #include "catalogue/Renewal.h"
@@ -13,7 +14,6 @@
 #include "platform/Errors.h"
 #include "platform/WinPath.h"
 
-#include <QJsonArray>
 
 #include <algorithm>
 #include <cstdio>
@@ -74,17 +74,23 @@ struct Folder {
     }
 };
 
-QString messageOf(const std::exception_ptr &error)
+// The listed names as full paths in the current folder, so that each is read as the very file listed.
+QStringList fullPathsOf(const QStringList &fileNames)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const platform::Error &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
+    QStringList fullPaths;
+    fullPaths.reserve(fileNames.size());
+    for (const QString &name : fileNames)
+        fullPaths.append(platform::expandFileName(name));
+    return fullPaths;
+}
+
+void reportUnreadable(const Folder &folder, const QString &fileName, const std::exception_ptr &error,
+                      QueryResult &result)
+{
+    result.unreadableFiles = true;
+    const QString line = QStringLiteral("chipsift-query: %1: %2\n")
+                                 .arg(folder.hostPathOf(fileName), platform::messageOf(error));
+    std::fputs(line.toUtf8().constData(), stderr);
 }
 
 // Reads the named files of the folder, each the very file that was listed (two names that differ in
@@ -92,16 +98,9 @@ QString messageOf(const std::exception_ptr &error)
 void readFiles(const Folder &folder, const QStringList &fileNames, QueryResult &result,
                const std::function<void(qsizetype index, const QStringList &libraries)> &take)
 {
-    QStringList fullPaths;
-    fullPaths.reserve(fileNames.size());
-    for (const QString &name : fileNames)
-        fullPaths.append(platform::expandFileName(name));
-    readDefinitionFiles(fullPaths, [&](qsizetype index, const DefinitionRead &read) {
+    readDefinitionFiles(fullPathsOf(fileNames), [&](qsizetype index, const DefinitionRead &read) {
         if (read.error) {
-            result.unreadableFiles = true;
-            const QString line = QStringLiteral("chipsift-query: %1: %2\n")
-                                         .arg(folder.hostPathOf(fileNames.at(index)), messageOf(read.error));
-            std::fputs(line.toUtf8().constData(), stderr);
+            reportUnreadable(folder, fileNames.at(index), read.error, result);
         } else {
             take(index, read.libraries);
         }
@@ -243,39 +242,23 @@ QueryResult show(const QueryRequest &request)
 QueryResult match(const QueryRequest &request)
 {
     QueryResult result;
-    result.report.fields = {"type", "mcu", "missing"};
     const SourceSelection selection = selectSources(request);
     const LibraryRequirements required(request.requirements);
-    struct NearMiss {
-        Report::Row row;
-        qsizetype missing;
-    };
-    QList<NearMiss> nearMisses;
+    NearMissList answers;
     for (const Source &source : selection.sources) {
         const Folder folder(source, selection.severalTypes);
         const QStringList files = candidates(folder.files, request.prefixes);
-        readFiles(folder, files, result, [&](qsizetype index, const QStringList &libraries) {
-            const QList<qsizetype> missing = required.missing(libraries, request.nearMisses);
-            if (qsizetype(missing.size()) > request.nearMisses)
-                return;
-            const QString mcu = mcuNameOf(files.at(index));
-            if (missing.isEmpty()) {
-                result.report.rows.append({{folder.type(), mcu, QJsonArray()}, folder.prefix + mcu});
-                return;
-            }
-            QStringList missed;
-            for (qsizetype requirement : missing)
-                missed.append(required.text(requirement));
-            nearMisses.append({{{folder.type(), mcu, QJsonArray::fromStringList(missed)},
-                                folder.prefix + mcu + QStringLiteral("\tmissing: ") + missed.join(QStringLiteral(", "))},
-                               missing.size()});
+        const QString type = source.type < 0 ? QString() : TypeCaptions[source.type];
+        checkRequirements(fullPathsOf(files), required, request.nearMisses, [&](qsizetype index, const RequirementCheck &check) {
+            if (check.error)
+                reportUnreadable(folder, files.at(index), check.error, result);
+            else if (check.withinLimit)
+                answers.add({type, mcuNameOf(files.at(index)), check.missing});
+            return true;
         });
     }
-    result.noExactMatch = result.report.rows.isEmpty();
-    std::stable_sort(nearMisses.begin(), nearMisses.end(),
-                     [](const NearMiss &a, const NearMiss &b) { return a.missing < b.missing; });
-    for (const NearMiss &nearMiss : nearMisses)
-        result.report.rows.append(nearMiss.row);
+    result.report = answers.report(required, selection.severalTypes);
+    result.noExactMatch = !answers.hasExactMatch();
     return result;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QueryRequest.h"
-#include "Report.h"
+#include "catalogue/Report.h"
 
 struct QueryResult {
     Report report;

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "catalogue/Report.h"
+
 #include <QString>
 #include <QStringList>
 
 // What one run of chipsift-query was asked, as read from its arguments.
 enum class Command { Types, Libraries, Mcus, Show, Match };
-enum class Format { Text, Csv, Json };
 
 struct QueryRequest {
     Command command = Command::Types;

@@ -2,9 +2,13 @@
 
 #include <QWidget>
 
+class QLabel;
 class QPlainTextEdit;
+struct TickedLibraryMarks;
 
-// "Libraries of MCU": shows one MCU's libraries, one per line; the main window fills it.
+// "Libraries of MCU": shows one MCU's libraries, one per line; the main window fills it. When
+// libraries are ticked, those the MCU has are set in bold and a line below the list names the
+// ticked ones it lacks; the list's text itself is the same either way.
 class TForm2 : public QWidget {
     Q_OBJECT
 
@@ -12,6 +16,10 @@ public:
     explicit TForm2(QWidget *parent = nullptr);
 
     QPlainTextEdit *Memo1;
+    QLabel *Label1; // the ticked libraries the MCU lacks; hidden while none is ticked
+
+    // Marks the lines of Memo1 by marks (one per line); tickedCount 0 takes every mark away.
+    void MarkTicked(const TickedLibraryMarks &marks, int tickedCount);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -68,6 +68,9 @@ public:
     explicit WinePrefixError(const QString &prefix);
 };
 
+// The message of any error caught as a value: an Error's own message, else the C++ text.
+QString messageOf(const std::exception_ptr &error);
+
 // The Windows reason text for a failed file operation, from the C library's errno value
 // ("The system cannot find the file specified.", "Access is denied.", ...).
 QString systemReason(int errnoValue);

@@ -220,13 +220,20 @@ void readFileBytes(const QString &windowsPath, QByteArray &bytes)
 
 void readFileBytes(const QString &windowsPath, QByteArray &bytes, qint64 sizeLimit)
 {
+    readFileBytes(windowsPath, bytes, sizeLimit, EnoughRead());
+}
+
+void readFileBytes(const QString &windowsPath, QByteArray &bytes, qint64 sizeLimit, const EnoughRead &enough)
+{
     const QString fullPath = expandFileName(windowsPath);
     qint64 expected = 0;
     const int fd = openForReading(fullPath, sizeLimit, expected);
     // Read straight into the array, sized by the file (one byte more, so that the read that finds the
     // end needs no growth); it grows only for a file that grows while it is read, up to the limit.
+    // Read in pieces, the array is sized the same, and each piece asks for no more than its share.
     bytes.resize(qsizetype(expected) + 1);
     qsizetype length = 0;
+    qsizetype pieceEnd = enough ? std::min(PieceSize, bytes.size()) : bytes.size();
     for (;;) {
         if (length == bytes.size()) {
             if (length > sizeLimit) {
@@ -235,7 +242,9 @@ void readFileBytes(const QString &windowsPath, QByteArray &bytes, qint64 sizeLim
             }
             bytes.resize(qsizetype(std::min<qint64>(2 * qint64(length), sizeLimit + 1)));
         }
-        const ssize_t count = ::read(fd, bytes.data() + length, size_t(bytes.size() - length));
+        if (length == pieceEnd)
+            pieceEnd = std::min(2 * length, bytes.size());
+        const ssize_t count = ::read(fd, bytes.data() + length, size_t(pieceEnd - length));
         if (count == 0)
             break;
         if (count < 0) {
@@ -246,6 +255,8 @@ void readFileBytes(const QString &windowsPath, QByteArray &bytes, qint64 sizeLim
             throw FileOpenError(fullPath, reasonFor(fullPath, error, EACCES));
         }
         length += count;
+        if (enough && length == pieceEnd && enough(QByteArrayView(bytes.constData(), length)))
+            break;
     }
     ::close(fd);
     bytes.resize(length);

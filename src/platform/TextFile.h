@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Every text file the program reads or writes goes through here: byte-order marks, Windows-1252
 // without one, CR LF / CR / LF line breaks, NUL ends the text, CR LF after every item on save.
 namespace platform {
@@ -44,6 +46,12 @@ void readFileBytes(const QString &windowsPath, QByteArray &bytes);
 // The same for a kind of file that is never near sizeLimit bytes: a larger one is refused
 // (FileOpenError) before it is read.
 void readFileBytes(const QString &windowsPath, QByteArray &bytes, qint64 sizeLimit);
+// Tells, from the bytes read so far (from the file's start), whether the rest can be left unread.
+using EnoughRead = std::function<bool(QByteArrayView bytesSoFar)>;
+// The file's start into bytes, read in pieces (the first of PieceSize bytes, each further one as
+// large as all before it) until enough says so or the file ends.
+void readFileBytes(const QString &windowsPath, QByteArray &bytes, qint64 sizeLimit, const EnoughRead &enough);
+constexpr qsizetype PieceSize = 16 * 1024;
 // Replaces the file only once the new content is completely written and on the disk, so a failed
 // write leaves the old file whole; what belongs to the file (owner, bits, links, ACLs) stays.
 // FileCreateError when it cannot be created or written, with the system's reason.

@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -32,6 +34,15 @@ QString g_currentDirectory;
 QString g_hostCurrentDirectory;
 std::string g_currentPrefixVariable;
 std::string g_currentHomeVariable;
+// Files of full paths may be read on a worker thread while the GUI thread changes the directory.
+std::shared_mutex g_currentMutex;
+
+// A copy of the current directory's texts that shares no data with them, so that the thread that
+// changes the directory never frees what another thread still holds.
+QString unshared(const QString &text)
+{
+    return QString(text.constData(), text.size());
+}
 WindowsVersion g_windowsVersion;
 
 QByteArray encoded(const QString &hostPath)
@@ -105,7 +116,7 @@ const char *environmentVariable(const char *name)
 }
 
 // Whether the environment variables the drive map is found through are as they were when the
-// current directory was set.
+// current directory was set. The caller holds g_currentMutex.
 bool driveMapUnmoved()
 {
     return g_currentPrefixVariable == environmentVariable("WINEPREFIX")
@@ -125,10 +136,16 @@ bool isPlainName(QStringView name)
                             [](QChar c) { return c == PathDelimiter || c == QLatin1Char('/') || c == DriveDelimiter; });
 }
 
-// The name of a full path that names an entry of the current directory, whose host directory was
-// resolved when it was made current (and the drive map has not moved since); empty for any other path.
-QStringView nameInCurrentDirectory(const QString &full)
+// A full path that names an entry of the current directory, whose host directory was resolved when
+// it was made current (and the drive map has not moved since): the name and that host directory.
+struct NameInCurrentDirectory {
+    QStringView name; // empty for any other path
+    QString hostDirectory;
+};
+
+NameInCurrentDirectory nameInCurrentDirectory(const QString &full)
 {
+    const std::shared_lock lock(g_currentMutex);
     if (g_hostCurrentDirectory.isEmpty() || !driveMapUnmoved())
         return {};
     const QString &current = g_currentDirectory;
@@ -136,7 +153,7 @@ QStringView nameInCurrentDirectory(const QString &full)
     if (full.size() <= nameStart || !full.startsWith(current) || full.at(nameStart - 1) != PathDelimiter)
         return {};
     const QStringView name = QStringView(full).sliced(nameStart);
-    return isPlainName(name) ? name : QStringView();
+    return isPlainName(name) ? NameInCurrentDirectory{name, unshared(g_hostCurrentDirectory)} : NameInCurrentDirectory{};
 }
 
 // Resolves "." and "..", collapses repeated delimiters and trims periods and blanks as Windows does,
@@ -207,6 +224,7 @@ void enterDirectory(const QString &full, const QString &host)
             throw InOutError(267);
         throw InOutError(3);
     }
+    const std::lock_guard lock(g_currentMutex);
     g_currentDirectory = full.size() > 3 ? withoutTrailingDelimiter(full) : full;
     g_hostCurrentDirectory = host;
     g_currentPrefixVariable = environmentVariable("WINEPREFIX");
@@ -267,14 +285,14 @@ QString hostPath(const QString &windowsPath)
 {
     // A name in the current directory is a full path already, and the directory's components were
     // resolved when it was made current: only the name needs its lookup.
-    const QStringView written = nameInCurrentDirectory(windowsPath);
-    const QString full = written.isEmpty() ? expandFileName(windowsPath) : windowsPath;
+    const NameInCurrentDirectory written = nameInCurrentDirectory(windowsPath);
+    const QString full = written.name.isEmpty() ? expandFileName(windowsPath) : windowsPath;
     if (full.size() < 3 || full.at(1) != DriveDelimiter || !isDriveLetter(full.at(0)))
         return {};
-    const QStringView name = written.isEmpty() ? nameInCurrentDirectory(full) : written;
-    if (!name.isEmpty()) {
-        const QString stored = findEntry(g_hostCurrentDirectory, name.toString());
-        return joinHost(g_hostCurrentDirectory, stored.isEmpty() ? name.toString() : stored);
+    const NameInCurrentDirectory entry = written.name.isEmpty() ? nameInCurrentDirectory(full) : written;
+    if (!entry.name.isEmpty()) {
+        const QString stored = findEntry(entry.hostDirectory, entry.name.toString());
+        return joinHost(entry.hostDirectory, stored.isEmpty() ? entry.name.toString() : stored);
     }
     QString host = driveRoot(full.at(0));
     if (host.isEmpty())
@@ -291,8 +309,8 @@ QString hostPath(const QString &windowsPath)
 
 QString hostPathAsWritten(const QString &fullPath)
 {
-    const QStringView name = nameInCurrentDirectory(fullPath);
-    return name.isEmpty() ? QString() : joinHost(g_hostCurrentDirectory, name.toString());
+    const NameInCurrentDirectory entry = nameInCurrentDirectory(fullPath);
+    return entry.name.isEmpty() ? QString() : joinHost(entry.hostDirectory, entry.name.toString());
 }
 
 QString windowsPath(const QString &hostPath)
@@ -375,9 +393,16 @@ QString expandFileName(const QString &path)
 
 QString currentDirectory()
 {
+    {
+        const std::shared_lock lock(g_currentMutex);
+        if (!g_currentDirectory.isEmpty())
+            return unshared(g_currentDirectory);
+    }
+    const QString found = windowsPath(QDir::currentPath());
+    const std::lock_guard lock(g_currentMutex);
     if (g_currentDirectory.isEmpty())
-        g_currentDirectory = windowsPath(QDir::currentPath());
-    return g_currentDirectory;
+        g_currentDirectory = found;
+    return unshared(g_currentDirectory);
 }
 
 void setCurrentDirectory(const QString &windowsPath)

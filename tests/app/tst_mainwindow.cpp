@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <memory>
@@ -69,6 +70,8 @@ private slots:
     void counterAndCopyTakeTheTextAsTheFieldHoldsIt_data();
     void counterAndCopyTakeTheTextAsTheFieldHoldsIt();
     void viewerShowsOrdinalOrderAndSurvivesErrors();
+    void narrowedListsLeaveEveryCommandAsItWas();
+    void viewerMarksTheTickedLibraries();
     void viewerFrameIsCentredOnTheMainWindowAndKeptOnTheDesktop_data();
     void viewerFrameIsCentredOnTheMainWindowAndKeptOnTheDesktop();
     void frameStartsOnTheAvailableScreen();
@@ -924,3 +927,90 @@ void MainWindowTest::firstSpaceTicksTheListsFirstItem()
 
 QTEST_MAIN(MainWindowTest)
 #include "tst_mainwindow.moc"
+
+// The filter and the view of the ticked items hide items from the eye only: the controls keep their
+// places, and the counters, Select all, Clear all, the prefix commands and Process reach every item.
+void MainWindowTest::narrowedListsLeaveEveryCommandAsItWas()
+{
+    const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
+    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({ "CAN", "UART" }));
+    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), definitionFile({ "CAN" }));
+    m_prefix->writeFile(defs + QStringLiteral("\\C.mlk"), definitionFile({ "UART" }));
+    startProgram();
+    const QSize clientBefore = m_form->centralWidget()->size();
+
+    m_form->FindMcu1->trigger();
+    QVERIFY(m_form->CheckListBox2->isFilterOpen());
+    QTest::keyClicks(m_form->CheckListBox2->filterField(), "a");
+    QVERIFY(m_form->CheckListBox2->isRowHidden(1));
+    m_form->OnlyTickedLibraries1->trigger();
+    QVERIFY(m_form->CheckListBox1->onlyChecked());
+    QCOMPARE(m_form->CheckListBox1->visualItemRect(m_form->CheckListBox1->item(0)).height(), 0);
+
+    QTest::mouseClick(m_form->Button3, Qt::LeftButton);
+    QCOMPARE(m_form->Label4->text(), QStringLiteral("(3/3)"));
+    QCOMPARE(m_form->CheckListBox2->checkedItems(), QStringList({ "A", "B", "C" }));
+    m_form->Edit2->setText(QStringLiteral("c"));
+    QTest::mouseClick(m_form->Button9, Qt::LeftButton);
+    QCOMPARE(m_form->Label4->text(), QStringLiteral("(2/3)"));
+
+    QTest::mouseClick(m_form->Button5, Qt::LeftButton);
+    QCOMPARE(m_form->Label6->text(), QStringLiteral("(2/2)"));
+    QVERIFY(!m_form->CheckListBox1->isRowHidden(0));
+    m_form->CheckListBox1->setChecked(1, false);
+    m_form->UpdateLibraryCounter();
+    QVERIFY(m_form->CheckListBox1->isRowHidden(1));
+    QTest::mouseClick(m_form->Button2, Qt::LeftButton);
+    QCOMPARE(m_form->Memo1->toPlainText(), QStringLiteral("A\nB\n"));
+    QCOMPARE(m_form->Label5->text(), QStringLiteral("(2/2)"));
+
+    QCOMPARE(m_form->CheckListBox2->geometry(), QRect(8, 35, 244, 422));
+    QCOMPARE(m_form->CheckListBox1->geometry(), QRect(264, 35, 209, 422));
+    QCOMPARE(m_form->centralWidget()->size(), clientBefore);
+    QVERIFY(m_errors.isEmpty());
+
+    QTest::keyClick(m_form->CheckListBox2->filterField(), Qt::Key_Escape);
+    QVERIFY(!m_form->CheckListBox2->isRowHidden(1));
+    m_form->OnlyTickedLibraries1->trigger();
+    QVERIFY(!m_form->CheckListBox1->isRowHidden(1));
+}
+
+// The list's text is the same with libraries ticked or not; the ticked ones the MCU has are set in
+// bold and those it lacks are named below the list, which has the whole window while none is ticked.
+void MainWindowTest::viewerMarksTheTickedLibraries()
+{
+    const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
+    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({ "adc", "CAN", "C_Type", "CAN" }));
+    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), definitionFile({ "SPI" }));
+    startProgram();
+    QCOMPARE(m_form->CheckListBox1->items(), QStringList({ "adc", "C_Type", "CAN", "SPI" }));
+    m_form->CheckListBox1->setChecked(2, true);
+    m_form->CheckListBox1->setChecked(3, true);
+
+    rightClickMcu(0);
+    QCOMPARE(Form2->Memo1->toPlainText(), QStringLiteral("CAN\nCAN\nC_Type\nadc"));
+    QList<int> boldLines;
+    for (const QTextEdit::ExtraSelection &selection : Form2->Memo1->extraSelections()) {
+        QCOMPARE(selection.format.fontWeight(), int(QFont::Bold));
+        QCOMPARE(selection.cursor.selectedText(), QStringLiteral("CAN"));
+        boldLines.append(selection.cursor.blockNumber());
+    }
+    QCOMPARE(boldLines, QList<int>({ 0, 1 }));
+    QVERIFY(Form2->Label1->isVisible());
+    QCOMPARE(Form2->Label1->text(), QStringLiteral("Has 1 of the 2 ticked libraries (in bold). Lacks: SPI"));
+
+    // A file that cannot be read leaves the marks with the content they belong to.
+    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), "");
+    rightClickMcu(1);
+    QCOMPARE(m_errors, QStringList({ "List index out of bounds (1)" }));
+    QCOMPARE(Form2->Memo1->extraSelections().size(), 2);
+    QCOMPARE(Form2->Label1->text(), QStringLiteral("Has 1 of the 2 ticked libraries (in bold). Lacks: SPI"));
+
+    m_form->CheckListBox1->setChecked(2, false);
+    m_form->CheckListBox1->setChecked(3, false);
+    rightClickMcu(0);
+    QCOMPARE(Form2->Memo1->toPlainText(), QStringLiteral("CAN\nCAN\nC_Type\nadc"));
+    QVERIFY(Form2->Memo1->extraSelections().isEmpty());
+    QVERIFY(!Form2->Label1->isVisible());
+    QTRY_COMPARE(Form2->Memo1->geometry(), Form2->rect());
+}

@@ -1,5 +1,8 @@
 #include "catalogue/LibraryMatch.h"
 #include "catalogue/LibraryRequirements.h"
+#include "catalogue/McuDefinition.h"
+#include "catalogue/NearMissSearch.h"
+#include "catalogue/NearMisses.h"
 
 #include "platform/Errors.h"
 #include "platform/WinPath.h"
@@ -20,6 +23,13 @@ private:
     void writeDefinition(const QString &mcu, const QStringList &libraries) const
     {
         m_prefix->writeFile(QStringLiteral("C:\\Defs\\") + mcu + QStringLiteral(".mlk"), definitionFile(libraries));
+    }
+    static QStringList fullPaths(const QStringList &mcus)
+    {
+        QStringList paths;
+        for (const QString &mcu : mcus)
+            paths.append(definitionFilePath(mcu));
+        return paths;
     }
     static QStringList matches(const QStringList &mcus, const QStringList &libraries)
     {
@@ -129,6 +139,125 @@ private slots:
         }
         QVERIFY(failed);
         QCOMPARE(found, QStringList{"A"});
+    }
+
+    // Exact matches first, then near misses by how much they miss; a file that cannot be read is
+    // handed over with its error and the files after it are still checked.
+    void nearMissesOrderedAndUnreadableFilesPassed_data()
+    {
+        QTest::addColumn<QStringList>("mcus");
+        QTest::addColumn<QStringList>("requirements");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("unreadable");
+        QTest::newRow("exact only") << QStringList{"A", "B", "C"} << QStringList{"CAN", "I2C"} << 0
+                                    << QStringList{"A", "B"} << QStringList{};
+        QTest::newRow("fewest missing first") << QStringList{"D", "C", "A"} << QStringList{"CAN", "UART|I2C", "Lcd"} << 2
+                                              << QStringList{"A\tmissing: Lcd", "D\tmissing: CAN, UART|I2C",
+                                                             "C\tmissing: CAN, Lcd"}
+                                              << QStringList{};
+        QTest::newRow("alternatives as one") << QStringList{"B", "C"} << QStringList{"UART|I2C", "CAN"} << 1
+                                             << QStringList{"B", "C\tmissing: CAN"} << QStringList{};
+        QTest::newRow("unreadable in between") << QStringList{"A", "X", "C"} << QStringList{"UART"} << 0
+                                               << QStringList{"A", "C"} << QStringList{"X"};
+        QTest::newRow("none within the limit") << QStringList{"C", "D"} << QStringList{"SPI", "USB"} << 1
+                                               << QStringList{} << QStringList{};
+    }
+    void nearMissesOrderedAndUnreadableFilesPassed()
+    {
+        QFETCH(QStringList, mcus);
+        QFETCH(QStringList, requirements);
+        QFETCH(int, limit);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, unreadable);
+        const LibraryRequirements required(requirements);
+        NearMissList answers;
+        QStringList failed;
+        checkRequirements(fullPaths(mcus), required, limit, [&](qsizetype index, const RequirementCheck &check) {
+            if (check.error)
+                failed.append(mcus.at(index));
+            else if (check.withinLimit)
+                answers.add({QStringLiteral("mP - PIC"), mcus.at(index), check.missing});
+            return true;
+        });
+        QStringList shown;
+        const Report report = answers.report(required, false);
+        for (const Report::Row &row : report.rows)
+            shown.append(row.text);
+        QCOMPARE(shown, lines);
+        QCOMPARE(failed, unreadable);
+        QCOMPARE(answers.hasExactMatch(), !lines.isEmpty() && !lines.first().contains(QLatin1Char('\t')));
+        for (const Report::Row &row : answers.report(required, true).rows)
+            QVERIFY(row.text.startsWith(QStringLiteral("mP - PIC\t")));
+    }
+
+    void regroupingKeepsWholeGroups_data()
+    {
+        QTest::addColumn<QStringList>("earlier");
+        QTest::addColumn<QStringList>("ticked");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("first time") << QStringList{} << QStringList{"CAN", "UART"} << QStringList{"CAN", "UART"};
+        QTest::newRow("group kept at its first library")
+                << QStringList{"CAN", "UART|UART_Remappable"} << QStringList{"ADC", "UART", "UART_Remappable", "CAN"}
+                << QStringList{"ADC", "UART|UART_Remappable", "CAN"};
+        QTest::newRow("group with an unticked library dropped")
+                << QStringList{"UART|UART_Remappable"} << QStringList{"UART", "CAN"} << QStringList{"UART", "CAN"};
+        QTest::newRow("unticked library gone") << QStringList{"CAN", "SPI"} << QStringList{"CAN"} << QStringList{"CAN"};
+    }
+    void regroupingKeepsWholeGroups()
+    {
+        QFETCH(QStringList, earlier);
+        QFETCH(QStringList, ticked);
+        QFETCH(QStringList, expected);
+        QCOMPARE(regroupedRequirements(earlier, ticked), expected);
+    }
+
+    // The search of the near-miss window: every type's folder, a missing folder as that type's
+    // problem, unreadable files listed; meanwhile the current directory may change (the main window
+    // switching types), as the files are named by full path.
+    void backgroundSearchOverFolders()
+    {
+        for (int i = 0; i < 200; ++i)
+            m_prefix->writeFile(QStringLiteral("C:\\Other\\M%1.mlk").arg(i), definitionFile(QStringList{QStringLiteral("CAN"), QLatin1String(i % 2 ? "UART" : "SPI")}));
+        m_prefix->writeFile(QStringLiteral("C:\\Other\\Broken.mlk"), "<LIBRARIES>");
+        QList<SearchSource> sources = {sourceOfFolder(QStringLiteral("mP - PIC"), QStringLiteral("C:\\Defs")),
+                                       sourceOfFolder(QStringLiteral("mC - PIC"), QStringLiteral("C:\\Missing")),
+                                       sourceOfFolder(QStringLiteral("mB - PIC"), QStringLiteral("C:\\Other"))};
+        QCOMPARE(sources.at(0).mcus, QStringList({"A", "B", "C", "D"}));
+        QVERIFY(!sources.at(1).problem.isEmpty());
+        QCOMPARE(sources.at(2).files.size(), 201);
+
+        NearMissSearch search(sources, QStringList{QStringLiteral("CAN"), QStringLiteral("UART")}, 0);
+        m_prefix->makeDir(QStringLiteral("C:\\Elsewhere"));
+        while (!search.progress().finished) {
+            platform::setCurrentDirectory(QStringLiteral("C:\\Elsewhere"));
+            platform::setCurrentDirectory(QStringLiteral("C:\\Defs"));
+        }
+        QCOMPARE(search.progress().checked, 205);
+        QCOMPARE(search.progress().total, 205);
+        QVERIFY(!search.isCancelled());
+        QStringList found;
+        for (const NearMiss &answer : search.answers().ordered())
+            found.append(answer.type + QLatin1Char('/') + answer.mcu);
+        QCOMPARE(found.size(), 101);
+        QCOMPARE(found.first(), QStringLiteral("mP - PIC/A"));
+        QCOMPARE(found.at(1), QStringLiteral("mB - PIC/M1"));
+        QCOMPARE(search.unreadable().size(), 2);
+        QCOMPARE(search.unreadable().at(0).type, QStringLiteral("mC - PIC"));
+        QCOMPARE(search.unreadable().at(1).message, QStringLiteral("List index out of bounds (1)"));
+        QVERIFY(search.unreadable().at(1).file.endsWith(QStringLiteral("\\Broken.mlk")));
+    }
+
+    // Stopping hands over nothing more.
+    void checkingStopsWhenAsked()
+    {
+        QList<qsizetype> seen;
+        checkRequirements(fullPaths({"A", "B", "C", "D"}), LibraryRequirements({"CAN"}), 0,
+                          [&seen](qsizetype index, const RequirementCheck &) {
+                              seen.append(index);
+                              return index < 1;
+                          });
+        QCOMPARE(seen, (QList<qsizetype>{0, 1}));
     }
 
     // Files are read on several threads, yet every run ends as the sequential steps do: the matches

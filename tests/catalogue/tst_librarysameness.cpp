@@ -1,6 +1,10 @@
 #include "PlainReader.h"
 
 #include "catalogue/LibraryBlock.h"
+#include "catalogue/McuDefinition.h"
+
+#include "platform/TextFile.h"
+#include "TestPrefix.h"
 
 #include "platform/Errors.h"
 
@@ -8,6 +12,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 // The reader works on raw bytes and decodes only the names; every result it gives must be the one the
 // literal rules give over the decoded lines.
@@ -28,15 +33,36 @@ private:
             return QStringLiteral("error: ") + error.message();
         }
     }
-    static void compareReaders(const QByteArray &bytes)
+    std::unique_ptr<TestPrefix> m_prefix;
+
+    // The reader on the bytes in memory and on a file holding them (read in pieces, up to the block's
+    // end) must both give what the plain rules give over the whole text.
+    void compareReaders(const QByteArray &bytes) const
     {
-        const QString fast = outcome([&] { return libraryBlockNames(bytes); });
         const QString plain = outcome([&] { return plainLibraryBlockNames(bytes); });
-        if (fast != plain) {
-            const QByteArray report = "file " + bytes.left(240).toHex(' ') + "\n fast:  " + fast.toUtf8()
-                                      + "\n plain: " + plain.toUtf8();
-            QFAIL(report.constData());
+        const QString fast = outcome([&] { return libraryBlockNames(bytes); });
+        m_prefix->writeFile(QStringLiteral("C:\\Defs\\X.mlk"), bytes);
+        const QString fromFile = outcome([] { return definitionFileLibraries(QStringLiteral("C:\\Defs\\X.mlk")); });
+        // Removed rather than overwritten: a file cut to nothing and written again is flushed to disk.
+        QFile::remove(m_prefix->host(QStringLiteral("C:\\Defs\\X.mlk")));
+        for (const auto &[what, result] : {std::pair{"fast", fast}, std::pair{"file", fromFile}}) {
+            if (result != plain) {
+                const QByteArray report = "file of " + QByteArray::number(bytes.size()) + " bytes "
+                                          + bytes.left(240).toHex(' ') + "\n " + what + ":  " + result.toUtf8()
+                                          + "\n plain: " + plain.toUtf8();
+                QFAIL(report.constData());
+            }
         }
+    }
+
+    // The text's byte-order mark, then padding in its encoding ("x" units without a break, so the
+    // first line grows), then the rest: moves every tag of the text by the padding's length.
+    static QByteArray padded(const QByteArray &bytes, qsizetype units)
+    {
+        const platform::TextEncoding encoding = platform::markedEncoding(bytes);
+        const qsizetype mark = platform::byteOrderMark(encoding).size();
+        const QByteArray padding = platform::encodeBytes(QString(units, QLatin1Char('x')), encoding);
+        return bytes.left(mark) + padding + bytes.mid(mark);
     }
 
     static QByteArray repeated(const QByteArray &piece, int times)
@@ -95,6 +121,13 @@ private:
     }
 
 private slots:
+    void init()
+    {
+        m_prefix = std::make_unique<TestPrefix>();
+        QVERIFY(m_prefix->isValid());
+    }
+    void cleanup() { m_prefix.reset(); }
+
     void trickyFiles_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -154,6 +187,105 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
         }
+    }
+
+    // Files are read in pieces that stop after the block's last line: each marker, the end marker's
+    // line break and a NUL land on either side of a piece's edge, in every encoding.
+    void markersAtPieceEdges_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("encoding");
+        const QByteArray block = "<LIBRARIES>\r\n<ALIAS>CAN</ALIAS>\r\n<ALIAS>UART</Libraries>\r\n<ALIAS>after\r\n";
+        const QList<std::pair<const char *, QByteArray>> texts = {
+            {"block", block},
+            {"entry running past the end marker", "<LIBRARIES>\r\n<ALIAS>A</Libraries> and on</ALIAS>\r\n<ALIAS>B\r\n"},
+            {"end marker in capitals", "<LIBRARIES>\r\n<ALIAS>CAN\r\n</LIBRARIES>\r\n<ALIAS>more\r\n"},
+            {"end tag on the start line", "<LIBRARIES></Libraries>\n<ALIAS>A\n</Libraries>\n<ALIAS>B\n"},
+            {"CR only", "<LIBRARIES>\r<ALIAS>A\r</Libraries>\r<ALIAS>B\r"},
+            {"end marker on the last line", "<LIBRARIES>\n<ALIAS>A\n<ALIAS>B</Libraries>"},
+            {"marker on the last line", "a\r\nb\r\n<LIBRARIES>\r\n"},
+            {"no marker", "a\r\n<ALIAS>A\r\n</Libraries>\r\n"},
+            {"NUL in the block", QByteArray("<LIBRARIES>\n<ALIAS>A\n<ALIAS>B\0C\n</Libraries>\n", 40)},
+            {"NUL before the marker", QByteArray("a\0<LIBRARIES>\n<ALIAS>A\n", 24)},
+        };
+        const QList<std::pair<const char *, platform::TextEncoding>> encodings = {
+            {"ANSI", platform::TextEncoding::Ansi},
+            {"UTF-8", platform::TextEncoding::Utf8},
+            {"UTF-16LE", platform::TextEncoding::Utf16LE},
+            {"UTF-16BE", platform::TextEncoding::Utf16BE},
+        };
+        for (const auto &[textName, text] : texts) {
+            for (const auto &[encodingName, encoding] : encodings)
+                QTest::addRow("%s, %s", textName, encodingName) << text << int(encoding);
+        }
+    }
+    void markersAtPieceEdges()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, encoding);
+        const auto textEncoding = platform::TextEncoding(encoding);
+        const QByteArray bytes = platform::encodeText(QString::fromLatin1(text), textEncoding);
+        const qsizetype unit = textEncoding == platform::TextEncoding::Utf16LE
+                                       || textEncoding == platform::TextEncoding::Utf16BE
+                               ? 2 : 1;
+        const qsizetype mark = platform::byteOrderMark(textEncoding).size();
+        // Every position of the text across the first and the second edge (16 and 32 KiB).
+        for (const qsizetype edge : {platform::PieceSize, 2 * platform::PieceSize}) {
+            for (qsizetype shift = 1; shift <= text.size() + 1; ++shift) {
+                const qsizetype units = (edge - mark) / unit - text.size() + shift;
+                compareReaders(padded(bytes, units));
+                if (QTest::currentTestFailed())
+                    return;
+            }
+        }
+    }
+
+    // Random files moved across the first edge, so that their tags are cut by it.
+    void randomFilesAtPieceEdges()
+    {
+        QRandomGenerator random(20261215);
+        for (int i = 0; i < 400; ++i) {
+            const QByteArray bytes = randomFile(random);
+            compareReaders(padded(bytes, platform::PieceSize / 2 - random.bounded(0, 64)));
+            compareReaders(padded(bytes, platform::PieceSize - random.bounded(0, 64)));
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+    // What is left unread: everything after the piece holding the end of the block's last line, and
+    // nothing of a file whose block has no end marker.
+    void readingStopsAfterTheBlock_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qsizetype>("read");
+        const QByteArray head(20000, 'x');
+        const QByteArray tail(1 << 20, 'y');
+        const QByteArray block = "\n<LIBRARIES>\n<ALIAS>CAN</ALIAS>\n</Libraries>\n";
+        QTest::newRow("end marker in the second piece") << head + block + tail << 2 * platform::PieceSize;
+        QTest::newRow("end marker in the first piece") << block + tail << platform::PieceSize;
+        // The end tag cut by the second piece's edge is found with the third piece.
+        const QByteArray cutHead(2 * platform::PieceSize - 5 - (block.size() - 14), 'x');
+        QTest::newRow("end marker across an edge") << cutHead + block + tail << 4 * platform::PieceSize;
+        const QByteArray unended = "\n<LIBRARIES>\n<ALIAS>CAN\n";
+        QTest::newRow("no end marker") << head + unended + tail << head.size() + unended.size() + tail.size();
+        QTest::newRow("no start marker") << head + tail << head.size() + tail.size();
+        QTest::newRow("NUL ends the text") << head + QByteArray(1, '\0') + tail << 2 * platform::PieceSize;
+        const QByteArray utf16 = platform::encodeText(QString::fromLatin1(head + block + tail), platform::TextEncoding::Utf16LE);
+        QTest::newRow("UTF-16") << utf16 << 4 * platform::PieceSize;
+        QTest::newRow("small file") << block << block.size();
+    }
+    void readingStopsAfterTheBlock()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qsizetype, read);
+        m_prefix->writeFile(QStringLiteral("C:\\Defs\\X.mlk"), bytes);
+        LibraryBlockEnd blockEnd;
+        QByteArray got;
+        platform::readFileBytes(QStringLiteral("C:\\Defs\\X.mlk"), got, qint64(1) << 30,
+                                [&blockEnd](QByteArrayView soFar) { return blockEnd.reached(soFar); });
+        QCOMPARE(got.size(), read);
+        QCOMPARE(got, bytes.left(read));
     }
 
     // A single huge line without a break is searched once and fails with the index error.

@@ -5,6 +5,7 @@
 #include "platform/widgets/TextFieldKeys.h"
 #include "platform/widgets/WindowPlacement.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,6 +18,16 @@
 // selecting on the user's behalf decide themselves when the counters and handlers run.
 class WidgetsTest : public QObject {
     Q_OBJECT
+
+    static QStringList shownItems(const platform::CheckListBox &list)
+    {
+        QStringList shown;
+        for (int row = 0; row < list.count(); ++row) {
+            if (!list.isRowHidden(row))
+                shown.append(list.item(row)->text());
+        }
+        return shown;
+    }
 
 private slots:
     // The field's text as a Windows edit control holds it: CR LF between lines, the rest as it stands.
@@ -245,6 +256,110 @@ private slots:
 
         list.setCurrentRow(0);
         QCOMPARE(clicks.count(), 2);
+    }
+
+    // The filter narrows the view only: ticks, counts and the program's own changes reach every item.
+    void checkListBoxFilterHidesWithoutForgetting()
+    {
+        platform::CheckListBox list;
+        list.resize(200, 200);
+        list.setItems({ "P18F452", "P16F877", "dsPIC30F2010", "P18F4550" });
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setChecked(1, true);
+        list.setCurrentRow(1);
+
+        QTest::keyClick(&list, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(list.isFilterOpen());
+        QVERIFY(list.filterField()->hasFocus());
+        QTest::keyClicks(list.filterField(), "18f");
+        QCOMPARE(shownItems(list), QStringList({ "P18F452", "P18F4550" }));
+        QCOMPARE(list.checkedItems(), QStringList({ "P16F877" }));
+        QCOMPARE(list.checkedCount(), 1);
+        QVERIFY(list.filterField()->geometry().bottom() < list.height());
+
+        // Down goes on to the items; Space ticks the one in view, never the hidden one that was current.
+        QTest::keyClick(list.filterField(), Qt::Key_Down);
+        QVERIFY(list.hasFocus());
+        QTest::keyClick(&list, Qt::Key_Space);
+        QCOMPARE(list.checkedItems(), QStringList({ "P18F452", "P16F877" }));
+
+        list.setChecked(2, true);
+        QCOMPARE(list.checkedCount(), 3);
+        QVERIFY(list.isRowHidden(2));
+
+        list.setFocus();
+        QTest::keyClick(&list, Qt::Key_Escape);
+        QVERIFY(!list.isFilterOpen());
+        QCOMPARE(shownItems(list), list.items());
+        QCOMPARE(list.checkedCount(), 3);
+
+        // Items that come while the filter is open are filtered as they come.
+        list.openFilter(QStringLiteral("PIC"));
+        list.setItems({ "PIC18", "P18F452", "dspic30" });
+        QCOMPARE(shownItems(list), QStringList({ "PIC18", "dspic30" }));
+        QTest::keyClick(list.filterField(), Qt::Key_Escape);
+        QCOMPARE(shownItems(list), list.items());
+        QVERIFY(list.hasFocus());
+    }
+
+    // One letter jumps as it always did; a word typed on opens the filter with the whole word.
+    void checkListBoxTypingAWordOpensTheFilter()
+    {
+        platform::CheckListBox list;
+        list.resize(200, 200);
+        list.setItems({ "ADC", "CAN", "C_Type", "UART" });
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setFocus();
+
+        QTest::keyClick(&list, Qt::Key_U);
+        QCOMPARE(list.currentRow(), 3);
+        QVERIFY(!list.isFilterOpen());
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
+
+        QTest::keyClicks(&list, "ty");
+        QVERIFY(list.isFilterOpen());
+        QCOMPARE(list.filterField()->text(), QStringLiteral("ty"));
+        QTest::keyClicks(list.filterField(), "p");
+        QCOMPARE(shownItems(list), QStringList({ "C_Type" }));
+        QCOMPARE(list.count(), 4);
+    }
+
+    // Only the ticked: an item unticked by hand stays until the view is narrowed again; the
+    // program's own ticks show or hide at once.
+    void checkListBoxShowsOnlyTheTicked()
+    {
+        platform::CheckListBox list;
+        list.resize(200, 200);
+        list.setItems({ "ADC", "CAN", "I2C", "UART" });
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QSignalSpy toggled(&list, &platform::CheckListBox::onlyCheckedChanged);
+        list.setChecked(1, true);
+        list.setChecked(3, true);
+        list.setFocus();
+
+        QTest::keyClick(&list, Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(list.onlyChecked());
+        QCOMPARE(toggled.count(), 1);
+        QCOMPARE(shownItems(list), QStringList({ "CAN", "UART" }));
+
+        const QRect can = list.visualItemRect(list.item(1));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(can.left() + 8, can.center().y()));
+        QVERIFY(!list.isChecked(1));
+        QCOMPARE(shownItems(list), QStringList({ "CAN", "UART" }));
+
+        list.setChecked(0, true);
+        list.setChecked(3, false);
+        QCOMPARE(shownItems(list), QStringList({ "ADC", "CAN" }));
+
+        list.openFilter(QStringLiteral("a"));
+        QCOMPARE(shownItems(list), QStringList({ "ADC" }));
+        QTest::keyClick(list.filterField(), Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(!list.onlyChecked());
+        QCOMPARE(shownItems(list), QStringList({ "ADC", "CAN", "UART" }));
+        QCOMPARE(toggled.count(), 2);
     }
 
     void radioGroupClicksOnlyOnTheUsersChange()

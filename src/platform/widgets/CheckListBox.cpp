@@ -1,6 +1,8 @@
 #include "CheckListBox.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
@@ -15,10 +17,21 @@ public:
         return { QStyledItemDelegate::sizeHint(option, index).width(), CheckListBox::ItemHeight };
     }
 };
+
+// Text that types into the list: printable, without Ctrl, Alt or Meta. A blank ticks the current
+// item, so it never starts a word.
+bool isTyping(const QKeyEvent &event)
+{
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = event.text();
+    return !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace();
+}
 } // namespace
 
 CheckListBox::CheckListBox(QWidget *parent)
     : QListWidget(parent)
+    , m_filterField(new QLineEdit(this))
 {
     setItemDelegate(new FixedHeightDelegate(this));
     setUniformItemSizes(true);
@@ -27,6 +40,12 @@ CheckListBox::CheckListBox(QWidget *parent)
             emit clickCheck();
     });
     connect(this, &QListWidget::itemClicked, this, &CheckListBox::itemClick);
+
+    m_filterField->setPlaceholderText(QStringLiteral("Find (Esc closes)"));
+    m_filterField->setClearButtonEnabled(true);
+    m_filterField->hide();
+    m_filterField->installEventFilter(this);
+    connect(m_filterField, &QLineEdit::textChanged, this, [this] { showWantedItems(); });
 }
 
 QStringList CheckListBox::items() const
@@ -48,6 +67,9 @@ void CheckListBox::setItems(const QStringList &texts)
 void CheckListBox::appendItem(const QString &text)
 {
     addItem(newItem(text));
+    const int row = count() - 1;
+    if (!isWanted(row))
+        setRowHidden(row, true);
     // Current without being selected: it has the focus frame, as Windows gives the first item.
     if (!currentItem())
         setCurrentRow(0, QItemSelectionModel::NoUpdate);
@@ -71,6 +93,8 @@ void CheckListBox::setChecked(int row, bool checked)
     m_settingTicks = true;
     item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
     m_settingTicks = false;
+    if (m_onlyChecked)
+        setRowHidden(row, !isWanted(row));
 }
 
 int CheckListBox::checkedCount() const
@@ -91,10 +115,105 @@ QStringList CheckListBox::checkedItems() const
     return texts;
 }
 
+bool CheckListBox::isWanted(int row) const
+{
+    if (m_onlyChecked && !isChecked(row))
+        return false;
+    const QString wanted = m_filterField->isHidden() ? QString() : m_filterField->text();
+    return wanted.isEmpty() || item(row)->text().contains(wanted, Qt::CaseInsensitive);
+}
+
+void CheckListBox::showWantedItems()
+{
+    setUpdatesEnabled(false);
+    int firstShown = -1;
+    for (int row = 0; row < count(); ++row) {
+        const bool wanted = isWanted(row);
+        if (isRowHidden(row) == wanted)
+            setRowHidden(row, !wanted);
+        if (wanted && firstShown < 0)
+            firstShown = row;
+    }
+    // Space must never tick an item the user cannot see.
+    if (currentRow() >= 0 && isRowHidden(currentRow()))
+        setCurrentRow(firstShown);
+    setUpdatesEnabled(true);
+}
+
+void CheckListBox::openFilter(const QString &text)
+{
+    if (m_filterField->isHidden()) {
+        m_filterField->setText(text);
+        m_filterField->show();
+        placeFilterField();
+    } else if (!text.isEmpty()) {
+        m_filterField->setText(text);
+    }
+    showWantedItems();
+    m_filterField->setFocus();
+    m_filterField->end(false);
+}
+
+void CheckListBox::closeFilter()
+{
+    if (m_filterField->isHidden())
+        return;
+    const bool hadFocus = m_filterField->hasFocus();
+    m_filterField->hide();
+    m_filterField->clear();
+    placeFilterField();
+    showWantedItems();
+    if (hadFocus)
+        setFocus();
+}
+
+bool CheckListBox::isFilterOpen() const
+{
+    return !m_filterField->isHidden();
+}
+
+void CheckListBox::setOnlyChecked(bool only)
+{
+    if (only == m_onlyChecked)
+        return;
+    m_onlyChecked = only;
+    showWantedItems();
+    emit onlyCheckedChanged(only);
+}
+
+void CheckListBox::placeFilterField()
+{
+    // Inside the frame, below the items: the list keeps its size and place in the window.
+    const int height = m_filterField->isHidden() ? 0 : m_filterField->sizeHint().height();
+    setViewportMargins(0, 0, 0, height);
+    const QRect inside = contentsRect();
+    m_filterField->setGeometry(inside.left(), inside.bottom() + 1 - height, inside.width(), height);
+}
+
+void CheckListBox::resizeEvent(QResizeEvent *event)
+{
+    QListWidget::resizeEvent(event);
+    placeFilterField();
+}
+
 void CheckListBox::mousePressEvent(QMouseEvent *event)
 {
     emit mouseDown(event->button(), event->position().toPoint());
     QListWidget::mousePressEvent(event);
+}
+
+bool CheckListBox::startsFilterByTyping(const QString &typed)
+{
+    const bool soonAfterJump = !m_lastJump.isEmpty() && m_sinceLastJump.isValid()
+            && m_sinceLastJump.elapsed() < QApplication::keyboardInputInterval();
+    if (isFilterOpen() || soonAfterJump) {
+        openFilter((isFilterOpen() ? m_filterField->text() : m_lastJump) + typed);
+        m_lastJump.clear();
+        return true;
+    }
+    m_lastJump = typed;
+    m_sinceLastJump.start();
+    return false;
 }
 
 void CheckListBox::keyPressEvent(QKeyEvent *event)
@@ -105,10 +224,64 @@ void CheckListBox::keyPressEvent(QKeyEvent *event)
         emit contextKey();
         return;
     }
+    if (event->matches(QKeySequence::Find)) {
+        openFilter();
+        return;
+    }
+    if (event->key() == Qt::Key_T && event->modifiers() == Qt::ControlModifier) {
+        setOnlyChecked(!m_onlyChecked);
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && isFilterOpen()) {
+        closeFilter();
+        return;
+    }
+    if (isTyping(*event)) {
+        if (startsFilterByTyping(event->text()))
+            return;
+    } else {
+        m_lastJump.clear();
+    }
     const int rowBefore = currentRow();
     QListWidget::keyPressEvent(event);
     if (currentRow() != rowBefore)
         emit itemClick();
+}
+
+bool CheckListBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_filterField && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Escape:
+            closeFilter();
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // On to the items, where Space ticks the current one.
+            setFocus();
+            if (currentRow() < 0 || isRowHidden(currentRow())) {
+                for (int row = 0; row < count(); ++row) {
+                    if (!isRowHidden(row)) {
+                        setCurrentRow(row);
+                        break;
+                    }
+                }
+            }
+            return true;
+        default:
+            break;
+        }
+        if (key->key() == Qt::Key_T && key->modifiers() == Qt::ControlModifier) {
+            setOnlyChecked(!m_onlyChecked);
+            return true;
+        }
+    }
+    return QListWidget::eventFilter(watched, event);
 }
 
 } // namespace platform

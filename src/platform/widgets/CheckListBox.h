@@ -1,12 +1,19 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QStringList>
+
+class QLineEdit;
 
 namespace platform {
 
 // A list of check boxes, one per text item. Its signals report only what the user does, never the
 // program's own changes, so a command that sets many ticks refreshes its counter once itself.
+//
+// Long lists can be narrowed for the eye only: a filter field at the list's bottom edge (Ctrl+F, or
+// typing a word where a single letter jumps) and a view of the ticked items alone (Ctrl+T). Hidden
+// items keep their ticks, and every member below still works on every item, hidden or not.
 class CheckListBox : public QListWidget {
     Q_OBJECT
 
@@ -26,6 +33,18 @@ public:
     int checkedCount() const;
     QStringList checkedItems() const;
 
+    // Shows the filter field holding text and gives it the focus.
+    void openFilter(const QString &text = QString());
+    // Hides the field and shows again every item the filter hid.
+    void closeFilter();
+    bool isFilterOpen() const;
+    QLineEdit *filterField() const { return m_filterField; }
+
+    // Shows only the ticked items (those the filter lets through). An item the user unticks by hand
+    // stays in view until the view is next narrowed, so a slip of the mouse can be undone.
+    void setOnlyChecked(bool only);
+    bool onlyChecked() const { return m_onlyChecked; }
+
 signals:
     // The user changed an item's tick, with the mouse or the Space key.
     void clickCheck();
@@ -34,15 +53,27 @@ signals:
     void mouseDown(Qt::MouseButton button, const QPoint &position);
     // The user asked for the current item's context menu by key: the Menu key or Shift+F10.
     void contextKey();
+    void onlyCheckedChanged(bool only);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QListWidgetItem *newItem(const QString &text) const;
+    bool isWanted(int row) const;
+    void showWantedItems();
+    void placeFilterField();
+    bool startsFilterByTyping(const QString &typed);
 
     bool m_settingTicks = false;
+    QLineEdit *m_filterField;
+    bool m_onlyChecked = false;
+    // The last character that jumped to an item, and when: a second one soon after starts the filter.
+    QString m_lastJump;
+    QElapsedTimer m_sinceLastJump;
 };
 
 } // namespace platform

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "QueryRequest.h"
-
 #include <QByteArray>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+enum class Format { Text, Csv, Json };
 
 // The answer of a command: named fields, and one row per answer with a value per field and the line
 // that text output shows for it.

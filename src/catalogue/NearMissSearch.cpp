@@ -1,0 +1,63 @@
+#include "NearMissSearch.h"
+
+#include "Renewal.h"
+
+#include "platform/Errors.h"
+#include "platform/WinPath.h"
+
+SearchSource sourceOfFolder(const QString &type, const QString &defsDir)
+{
+    SearchSource source{type, {}, {}, {}};
+    if (defsDir.isEmpty() || !platform::directoryExists(defsDir)) {
+        source.problem = QStringLiteral("its Defs folder does not exist: ")
+                + (defsDir.isEmpty() ? QStringLiteral("(none set)") : defsDir);
+        return source;
+    }
+    const QString folder = platform::withTrailingDelimiter(defsDir);
+    for (const QString &file : findDefinitionFiles(defsDir)) {
+        source.mcus.append(mcuNameOf(file));
+        source.files.append(folder + file);
+    }
+    return source;
+}
+
+NearMissSearch::NearMissSearch(QList<SearchSource> sources, const QStringList &requirements, qsizetype limit)
+    : m_sources(std::move(sources))
+    , m_required(requirements)
+    , m_limit(limit)
+{
+    for (const SearchSource &source : m_sources)
+        m_total += source.files.size();
+    m_thread = std::jthread([this] { run(); });
+}
+
+NearMissSearch::~NearMissSearch()
+{
+    cancel();
+}
+
+NearMissSearch::Progress NearMissSearch::progress() const
+{
+    // Read finished first: once it is seen, every count before it is final.
+    const bool finished = m_finished;
+    return {m_checked, m_total, finished};
+}
+
+void NearMissSearch::run()
+{
+    for (const SearchSource &source : m_sources) {
+        if (!source.problem.isEmpty())
+            m_unreadable.append({source.type, QString(), source.problem});
+        if (m_cancelled)
+            break;
+        checkRequirements(source.files, m_required, m_limit, [&](qsizetype index, const RequirementCheck &check) {
+            if (check.error)
+                m_unreadable.append({source.type, source.files.at(index), platform::messageOf(check.error)});
+            else if (check.withinLimit)
+                m_answers.add({source.type, source.mcus.at(index), check.missing});
+            ++m_checked;
+            return !m_cancelled;
+        });
+    }
+    m_finished = true;
+}
