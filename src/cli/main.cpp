@@ -5,24 +5,18 @@
 #include "QueryFailure.h"
 
 #include "platform/Errors.h"
+#include "platform/StandardStreams.h"
 
 #include <QCoreApplication>
 
-#include <cstdio>
-
 namespace {
-
-void writeOut(const QByteArray &bytes)
-{
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-}
 
 int fail(const QueryFailure &failure)
 {
     QString text = QStringLiteral("chipsift-query: ") + failure.message + QLatin1Char('\n');
     if (failure.usage)
         text += QStringLiteral("Try 'chipsift-query --help' for more information.\n");
-    std::fputs(text.toUtf8().constData(), stderr);
+    platform::writeStandardError(text.toUtf8());
     return 2;
 }
 
@@ -30,16 +24,17 @@ int run(const QStringList &arguments)
 {
     const auto parsed = parseArguments(arguments);
     if (std::holds_alternative<HelpRequested>(parsed)) {
-        writeOut(helpText().toUtf8());
+        platform::writeStandardOutput(helpText().toUtf8());
         return 0;
     }
     if (std::holds_alternative<VersionRequested>(parsed)) {
-        writeOut(QStringLiteral("chipsift-query %1\n").arg(QCoreApplication::applicationVersion()).toUtf8());
+        const QString version = QCoreApplication::applicationVersion();
+        platform::writeStandardOutput(QStringLiteral("chipsift-query %1\n").arg(version).toUtf8());
         return 0;
     }
     const QueryRequest &request = std::get<QueryRequest>(parsed);
     const QueryResult result = runQuery(request);
-    writeOut(formatReport(result.report, request.format));
+    platform::writeStandardOutput(formatReport(result.report, request.format));
     if (result.unreadableFiles)
         return 2;
     return result.noExactMatch ? 1 : 0;

@@ -61,8 +61,10 @@ public:
     MaskError(const QString &mask, int position);
 };
 
-// The Windows reason text for a failed file operation, from the C library's errno value
-// ("The system cannot find the file specified.", "Access is denied.", ...).
+// The reason text for a failed file operation with a Windows error code (2: "The system cannot find
+// the file specified.", 5: "Access is denied.", ...).
+QString windowsReason(quint32 windowsErrorCode);
+// The same from the C library's errno value.
 QString systemReason(int errnoValue);
 
 } // namespace platform
