@@ -41,3 +41,11 @@ function(chipsift_add_version_resource target name description)
   target_sources(${target} PRIVATE ${rc})
   add_dependencies(${target} chipsift_icon_files)
 endfunction()
+
+# Cross-built on Linux, the tests run under Wine, in a prefix made once for each ctest run.
+if(CMAKE_HOST_UNIX)
+  set(CHIPSIFT_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+  get_filename_component(CHIPSIFT_QT_DIR ${Qt6_DIR}/../../.. ABSOLUTE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR
+      ${PROJECT_SOURCE_DIR}/tests/windows/wine-test.sh ${CHIPSIFT_WINE_PREFIX} ${CHIPSIFT_QT_DIR})
+endif()

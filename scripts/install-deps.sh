@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Chipsift needs to build, test and run; quick when all are present.
+#   install-deps.sh [PACKAGE...]    (more packages, for the Windows build's scripts)
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   python3
   help2man hyperfine
   dpkg-dev file desktop-file-utils appstream groff-base
+  "$@"
 )
 
 missing=()
