@@ -8,8 +8,12 @@ cd "$(dirname "$0")"
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build --target Chipsift chipsift-bench chipsift-find-compilers
 
-# The program's own lookup: the default Defs folders of both Windows versions.
-if ! build/tools/chipsift-find-compilers >/dev/null; then
+# The program's own lookup of installed compilers; status 2 is a prefix Wine refuses (told on stderr).
+status=0
+build/tools/chipsift-find-compilers >/dev/null || status=$?
+[ "$status" -ne 2 ] || exit 2
+workdir="$PWD/build"
+if [ "$status" -ne 0 ]; then
   demo="$PWD/build/demo-prefix"
   public="$demo/drive_c/users/Public/Documents/MikroElektronika"
   if [ ! -d "$public" ]; then
@@ -22,7 +26,11 @@ if ! build/tools/chipsift-find-compilers >/dev/null; then
   echo "No MikroElektronika compiler found in the Wine prefix ${WINEPREFIX:-$HOME/.wine}."
   echo "Using the demo prefix $demo, made of synthetic definition files."
   export WINEPREFIX="$demo"
+  # A working folder of its own, so the demo never shares settings or catalogue files with a real prefix.
+  workdir="$PWD/build/demo"
+  mkdir -p "$workdir"
+  ln -sfn ../Chipsift "$workdir/Chipsift"
 fi
 
-cd build
+cd "$workdir"
 exec ./Chipsift

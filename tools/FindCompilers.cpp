@@ -1,20 +1,23 @@
-// chipsift-find-compilers: lists the compilers installed in the Wine prefix as the program finds
-// them (a type is installed when its default Defs folder exists), under both Windows versions'
-// default folders, one "caption<TAB>folder" a line. Exit status 0 when it finds one, 1 when none:
-// ./run.sh asks it whether a prefix needs the demo.
+// chipsift-find-compilers: lists the compilers installed in the Wine prefix exactly as the program
+// lists them in its Type group, one "caption<TAB>folder" a line. Exit status 0 when it finds one, 1
+// when none (2 when the prefix is refused): ./run.sh asks it whether a prefix needs the demo.
 
 #include "settings/CompilerTypes.h"
+
+#include "platform/Errors.h"
 
 #include <cstdio>
 
 int main()
 {
-    bool found = false;
-    for (const DefsDirArray *defaults : {&DefaultDefsDirsPublic, &DefaultDefsDirsProgramFiles}) {
-        for (int type : installedTypes(*defaults)) {
-            std::printf("%s\t%s\n", qPrintable(TypeCaptions[type]), qPrintable((*defaults)[type]));
-            found = true;
-        }
+    try {
+        const DefsDirArray &defaults = defaultDefsDirs(platform::windowsVersion());
+        const QList<int> types = presentTypes();
+        for (int type : types)
+            std::printf("%s\t%s\n", qPrintable(TypeCaptions[type]), qPrintable(defaults[type]));
+        return types.isEmpty() ? 1 : 0;
+    } catch (const platform::Error &error) {
+        std::fprintf(stderr, "chipsift-find-compilers: %s\n", error.what());
+        return 2;
     }
-    return found ? 0 : 1;
 }

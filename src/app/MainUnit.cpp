@@ -49,6 +49,23 @@ int lineCount(const QPlainTextEdit *memo)
     return int(platform::splitLines(platform::memoText(*memo)).size());
 }
 
+// Shown in the result field of a window that lists no compiler, so the user learns where to point it.
+QString whereCompilersWereSought(const DefsDirArray &defaults)
+{
+    const QString folder = compilersFolder(defaults);
+    const QString example = defaults[6].mid(folder.size() + 1);
+    QString host = platform::hostPath(folder);
+    if (host.isEmpty())
+        host = QStringLiteral("on no drive of the prefix");
+    return QStringLiteral("No compiler found.\n\n"
+                          "Wine prefix: %1\n\n"
+                          "Searched for the Defs folder of each compiler (such as \"%2\") in\n%3\n(%4)\n\n"
+                          "To use the compilers of another Wine prefix, start Chipsift with WINEPREFIX set to "
+                          "that prefix. A compiler is listed when its Defs folder is there; Setup then chooses "
+                          "the folder each listed compiler's definition files are read from.")
+            .arg(platform::winePrefix(), example, folder, host);
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
@@ -110,12 +127,18 @@ void TForm1::Timer1Timer()
     const DefsDirArray &defaults = defaultDefsDirs(platform::windowsVersion());
     DefsDirs = defaults;
     completeSettings(DefsDirs);
-    int savedSelection = readSettings(DefsDirs);
+    const SavedSelection saved = readSettings(DefsDirs);
 
     RadioGroup1->clearItems();
-    for (int type : installedTypes(defaults))
+    QStringList listed;
+    for (int type : presentTypes()) {
         RadioGroup1->addItem(TypeCaptions[type]);
+        listed.append(TypeCaptions[type]);
+    }
     RadioGroup1->setFixedHeight((RadioGroup1->count() + 1) * 20);
+    if (listed.isEmpty())
+        Memo1->setPlainText(whereCompilersWereSought(defaults));
+    int savedSelection = positionToSelect(saved, listed);
     if (savedSelection >= RadioGroup1->count())
         savedSelection = 0;
 
@@ -148,7 +171,7 @@ void TForm1::RadioGroup1Click()
     if (!defsDir.isEmpty())
         makeDefsDirCurrent(defsDir);
     Button1->show();
-    if (platform::fileExists(cataloguePathsOf(StartDir, caption).mcus))
+    if (catalogueMadeFrom(cataloguePathsOf(StartDir, caption), definitionFolder()))
         LoadCatalogue();
     else
         Button1Click();
@@ -157,7 +180,7 @@ void TForm1::RadioGroup1Click()
     Button2->show();
     UpdateMcuCounter();
     UpdateLibraryCounter();
-    storeSelection(RadioGroup1->itemIndex());
+    storeSelection(RadioGroup1->itemIndex(), RadioGroup1->item(RadioGroup1->itemIndex()));
 }
 
 CataloguePaths TForm1::selectedTypeCatalogue() const
@@ -188,8 +211,7 @@ void TForm1::Button1Click()
         CheckListBox2->appendItem(mcu);
     });
     CheckListBox1->setItems(renewal.libraries);
-    m_catalogue.saveMcus(paths.mcus, CheckListBox2->items());
-    m_catalogue.saveLibraries(paths.libraries, CheckListBox1->items());
+    m_catalogue.save(paths, CheckListBox2->items(), CheckListBox1->items(), definitionFolder());
     CheckListBox1->setUpdatesEnabled(true);
     CheckListBox2->setUpdatesEnabled(true);
 
@@ -338,6 +360,11 @@ void TForm1::CheckListBox2MouseDown(Qt::MouseButton button, const QPoint &positi
 void TForm1::Setup1Click()
 {
     const QString setupFile = platform::withTrailingDelimiter(StartDir) + QStringLiteral("Chipsift.ini");
-    if (EditFileForm->EditFile(QStringLiteral("Chipsift"), QStringLiteral("Setup"), setupFile, true) == 1)
+    const SavedSelection beforeEditing = readSavedSelection();
+    EditFileForm->EditFile(QStringLiteral("Chipsift"), QStringLiteral("Setup"), setupFile, true);
+    // However the editor was left: a file saved before its close box was pressed is saved all the same.
+    if (EditFileForm->fileSaved()) {
+        keepPositionChosenByHand(beforeEditing);
         Timer1->start();
+    }
 }

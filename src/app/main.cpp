@@ -3,6 +3,8 @@
 #include "dialogs/EditfileEnglish.h"
 #include "dialogs/MCULibs.h"
 #include "dialogs/Ync_frm_e.h"
+#include "platform/WinPath.h"
+#include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/WineFonts.h"
 
 #include <QApplication>
@@ -17,6 +19,16 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral(CHIPSIFT_APP_ID));
     QApplication::setWindowIcon(applicationIcon());
     platform::addWineFonts();
+
+    // A prefix that Wine refuses is refused before any window shows: its drives would move with
+    // every change of folder, and the lists would empty without a word.
+    bool prefixAccepted = false;
+    platform::runHandler([&] {
+        platform::checkDriveMap();
+        prefixAccepted = true;
+    });
+    if (!prefixAccepted)
+        return 1;
 
     // The four windows live for the whole run; only the main window is shown at start.
     auto mainWindow = std::make_unique<TForm1>();

@@ -5,22 +5,35 @@
 #include <QString>
 #include <QStringList>
 
-// The two catalogue files of a compiler type, in StartDir.
+// The two catalogue files of a compiler type, in StartDir, and beside them the record of the folder
+// their definition files were read from.
 struct CataloguePaths {
     QString mcus;
     QString libraries;
+    QString source;
 };
 
 CataloguePaths cataloguePathsOf(const QString &StartDir, const QString &TypeCaption);
 
+// Whether the catalogue files may be loaded instead of renewed for a renewal that would read
+// `folder` (a host path): the MCU catalogue exists, and its record names that folder or is missing
+// (files made before records were kept). A record left empty by a renewal that did not finish names
+// no folder.
+bool catalogueMadeFrom(const CataloguePaths &paths, const QString &folder);
+
 // Loads and saves the two lists; each list is saved in the encoding it was last loaded with
-// (Windows-1252 until it has been loaded).
+// (Windows-1252 until it has been loaded), but in UTF-8 with its mark where Windows-1252 lacks a
+// character of one of its names.
 class CatalogueStore {
 public:
     QStringList loadMcus(const QString &path);
     QStringList loadLibraries(const QString &path);
     void saveMcus(const QString &path, const QStringList &mcus) const;
     void saveLibraries(const QString &path, const QStringList &libraries) const;
+    // Both lists, then the record of the folder they were read from. The record is emptied first,
+    // so that a pair left half-written (a crash, a full disk) is never taken for a finished one.
+    void save(const CataloguePaths &paths, const QStringList &mcus, const QStringList &libraries,
+              const QString &folder) const;
 
 private:
     platform::TextEncoding m_mcuEncoding = platform::TextEncoding::Ansi;

@@ -122,16 +122,23 @@ void readDefinitions(const QStringList &mcuNames,
                      const std::function<bool(qsizetype index, const DefinitionRead &read)> &take,
                      int readers)
 {
-    if (mcuNames.isEmpty())
-        return;
     // Resolved here, so that no other thread asks for the current directory.
     QStringList fullPaths;
     fullPaths.reserve(mcuNames.size());
     for (const QString &name : mcuNames)
         fullPaths.append(definitionFilePath(name));
+    readDefinitionFiles(fullPaths, take, readers);
+}
 
-    const qsizetype readerCount = std::clamp<qsizetype>(readers, 1, mcuNames.size());
-    ReadQueue queue(std::move(fullPaths), readerCount * WaitingPerReader);
+void readDefinitionFiles(const QStringList &fullPaths,
+                         const std::function<bool(qsizetype index, const DefinitionRead &read)> &take,
+                         int readers)
+{
+    if (fullPaths.isEmpty())
+        return;
+    const qsizetype fileCount = fullPaths.size();
+    const qsizetype readerCount = std::clamp<qsizetype>(readers, 1, fileCount);
+    ReadQueue queue(fullPaths, readerCount * WaitingPerReader);
     std::vector<std::jthread> helpers;
     // Stops the helpers before they are joined, however this ends.
     const auto stopHelpers = qScopeGuard([&queue] { queue.stop(); });
@@ -139,7 +146,7 @@ void readDefinitions(const QStringList &mcuNames,
     for (qsizetype helper = 1; helper < readerCount; ++helper)
         helpers.emplace_back([&queue] { queue.readFiles(); });
 
-    for (qsizetype index = 0; index < mcuNames.size(); ++index) {
+    for (qsizetype index = 0; index < fileCount; ++index) {
         if (!take(index, queue.resultOf(index)))
             return;
         queue.handedOver(index);

@@ -35,3 +35,8 @@ int defaultDefinitionReaders();
 void readDefinitions(const QStringList &mcuNames,
                      const std::function<bool(qsizetype index, const DefinitionRead &read)> &take,
                      int readers = defaultDefinitionReaders());
+
+// The same for files named by full paths, each read as named (no extension replaced).
+void readDefinitionFiles(const QStringList &fullPaths,
+                         const std::function<bool(qsizetype index, const DefinitionRead &read)> &take,
+                         int readers = defaultDefinitionReaders());

@@ -12,6 +12,9 @@ namespace {
 
 // Definition files are tens of kilobytes; a buffer grown past this for an unusual file is let go.
 constexpr qsizetype KeptBufferSize = 4 * 1024 * 1024;
+// The largest definition files run to a few hundred kilobytes. A file beyond this is no definition
+// file (a disk image or log that took the name), and reading it would only fill memory.
+constexpr qint64 LargestDefinitionFile = 16 * 1024 * 1024;
 
 } // namespace
 
@@ -34,6 +37,6 @@ QStringList definitionFileLibraries(const QString &fullPath)
         if (bytes.capacity() > KeptBufferSize)
             bytes = QByteArray();
     });
-    platform::readFileBytes(fullPath, bytes);
+    platform::readFileBytes(fullPath, bytes, LargestDefinitionFile);
     return libraryBlockNames(bytes);
 }

@@ -13,6 +13,11 @@ QStringList findDefinitionFiles()
     return found;
 }
 
+QString definitionFolder()
+{
+    return platform::hostPath(platform::currentDirectory());
+}
+
 QString mcuNameOf(const QString &definitionFileName)
 {
     return definitionFileName.chopped(platform::extensionPart(definitionFileName).size());

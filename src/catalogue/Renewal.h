@@ -9,6 +9,9 @@
 // their extension, in listing order.
 QStringList findDefinitionFiles();
 
+// The folder that findDefinitionFiles reads (the current directory), as the host path it resolves to.
+QString definitionFolder();
+
 // A definition file's name without its extension.
 QString mcuNameOf(const QString &definitionFileName);
 

@@ -6,6 +6,8 @@
 #include "platform/WinPath.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -65,6 +67,8 @@ Commands:
   mcus        The MCU names in list order.
   show MCU    One MCU's libraries, sorted as the library viewer sorts them
               (duplicates kept). The MCU name's letter case does not matter.
+              Without --type, an MCU that the selected type lacks is looked
+              up in every type, answered as with --type all.
   match       The MCUs that have every --lib library, in list order.
 
 Output:
@@ -73,7 +77,8 @@ Output:
   "<TAB>COUNT", types prints its five fields separated by tabs.
   csv (RFC 4180, header row) and json (one array of objects) carry the same
   facts under the field names type, mcu, library, mcus, missing, present,
-  defs_dir, host_dir and definition_files.
+  defs_dir, host_dir and definition_files. All is UTF-8; half of a surrogate
+  pair (a name cut inside one) is written as U+FFFD.
 
 Examples:
   Which MCUs of mikroC PRO for PIC have ADC, I2C and a UART of either kind:
@@ -91,9 +96,10 @@ Examples:
 const char *const ExitHelp = R"(Exit status:
   0  the command answered (match: at least one exact match)
   1  match found no exact match
-  2  usage error, unknown type or MCU, missing Defs folder, or a definition file
-     that could not be read (reported on standard error with its path and the
-     reader's message; the other files are still answered)
+  2  usage error, unknown type or MCU, missing Defs folder or settings file, a
+     folder that cannot be listed, output that cannot be written, or a
+     definition file that could not be read (reported on standard error with
+     its path and the reader's message; the other files are still answered)
 )";
 
 [[noreturn]] void usageFailure(const QString &message)
@@ -101,12 +107,17 @@ const char *const ExitHelp = R"(Exit status:
     throw QueryFailure{message, true};
 }
 
-// A Windows path as written ("C:\Defs", "Z:/x", "..\defs"), else a Linux path turned into one.
-QString windowsPathOfArgument(const QString &text)
+bool isWindowsPath(const QString &text)
 {
     const bool hasDrive = text.size() >= 2 && text.at(1) == QLatin1Char(':') && text.at(0).isLetter()
                           && text.at(0).unicode() < 128;
-    if (hasDrive || text.contains(QLatin1Char('\\')))
+    return hasDrive || text.contains(QLatin1Char('\\'));
+}
+
+// A Windows path as written ("C:\Defs", "Z:/x", "..\defs"), else a Linux path turned into one.
+QString windowsPathOfArgument(const QString &text)
+{
+    if (isWindowsPath(text))
         return text;
     const QString windows = platform::windowsPath(text);
     if (windows.isEmpty())
@@ -182,8 +193,13 @@ std::variant<QueryRequest, HelpRequested, VersionRequested> parseArguments(const
         usageFailure(QStringLiteral("--defs names a folder; it does not go with --type"));
 
     request.typeNames = parser.values(options.type);
-    if (parser.isSet(options.defs))
-        request.defsDir = windowsPathOfArgument(parser.value(options.defs));
+    if (parser.isSet(options.defs)) {
+        const QString defs = parser.value(options.defs);
+        request.defsDir = windowsPathOfArgument(defs);
+        // A Linux path names that folder: Windows' trimming of final blanks and periods is not its own.
+        if (!isWindowsPath(defs))
+            request.defsHostDir = QDir::cleanPath(QFileInfo(defs).absoluteFilePath());
+    }
     if (parser.isSet(options.settings))
         request.settingsFile = windowsPathOfArgument(parser.value(options.settings));
     request.prefixes = parser.values(options.prefix);

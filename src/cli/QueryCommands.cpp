@@ -9,6 +9,7 @@
 #include "catalogue/McuSelection.h"
 #include "catalogue/OrdinalSort.h"
 #include "catalogue/Renewal.h"
+#include "platform/DirectoryListing.h"
 #include "platform/Errors.h"
 #include "platform/WinPath.h"
 
@@ -17,8 +18,37 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
+
+QString hostDirOf(const Source &source)
+{
+    return source.exactHostDir.isEmpty() ? platform::hostPath(source.defsDir) : source.exactHostDir;
+}
+
+// The source's folder made current and its "*.mlk" names in listing order. A folder that cannot be
+// listed would answer as an empty one, and one of more names than a search delivers with a bare
+// "Range check error": both fail with the folder and the reason.
+QStringList enterAndList(const Source &source)
+{
+    const QString host = hostDirOf(source);
+    const QString failure = platform::listingFailure(host);
+    if (!failure.isEmpty())
+        throw QueryFailure{QStringLiteral("cannot list the folder %1: %2").arg(host, failure)};
+    if (source.exactHostDir.isEmpty())
+        platform::setCurrentDirectory(source.defsDir);
+    else
+        platform::setCurrentHostDirectory(source.exactHostDir);
+    try {
+        return findDefinitionFiles();
+    } catch (const platform::RangeError &) {
+        throw QueryFailure{QStringLiteral("the folder %1 holds more than 65,535 definition files, the most that "
+                                          "one file search of Chipsift delivers (the window stops at it with "
+                                          "\"Range check error\")")
+                                   .arg(host)};
+    }
+}
 
 // One source's definition files: its folder made current, its "*.mlk" names in listing order.
 struct Folder {
@@ -26,12 +56,10 @@ struct Folder {
     QString prefix; // "TYPE<TAB>" on text lines when answers name their type
     QStringList files;
 
-    Folder(const Source &source, bool severalTypes) : source(source)
+    Folder(const Source &source, bool severalTypes) : source(source), files(enterAndList(source))
     {
         if (severalTypes)
             prefix = TypeCaptions[source.type] + QLatin1Char('\t');
-        platform::setCurrentDirectory(source.defsDir);
-        files = findDefinitionFiles();
     }
 
     QJsonValue type() const
@@ -59,11 +87,16 @@ QString messageOf(const std::exception_ptr &error)
     }
 }
 
-// Reads the named files of the folder; each good read goes to take, each failure to standard error.
+// Reads the named files of the folder, each the very file that was listed (two names that differ in
+// letter case only are two files); each good read goes to take, each failure to standard error.
 void readFiles(const Folder &folder, const QStringList &fileNames, QueryResult &result,
                const std::function<void(qsizetype index, const QStringList &libraries)> &take)
 {
-    readDefinitions(fileNames, [&](qsizetype index, const DefinitionRead &read) {
+    QStringList fullPaths;
+    fullPaths.reserve(fileNames.size());
+    for (const QString &name : fileNames)
+        fullPaths.append(platform::expandFileName(name));
+    readDefinitionFiles(fullPaths, [&](qsizetype index, const DefinitionRead &read) {
         if (read.error) {
             result.unreadableFiles = true;
             const QString line = QStringLiteral("chipsift-query: %1: %2\n")
@@ -85,10 +118,8 @@ QueryResult types(const QueryRequest &request)
         const QString &dir = setup.defsDirs[type];
         const QString host = dir.isEmpty() ? QString() : platform::hostPath(dir);
         QJsonValue count;
-        if (!dir.isEmpty() && platform::directoryExists(dir)) {
-            platform::setCurrentDirectory(dir);
-            count = qint64(findDefinitionFiles().size());
-        }
+        if (!dir.isEmpty() && platform::directoryExists(dir))
+            count = qint64(enterAndList({type, dir, {}}).size());
         const bool present = isPresent(type);
         const QString countText = count.isNull() ? QStringLiteral("-") : QString::number(count.toInteger());
         result.report.rows.append({{TypeCaptions[type], present, dir, host, count},
@@ -160,7 +191,9 @@ QString describedSources(const SourceSelection &selection)
     return names.join(QStringLiteral(", "));
 }
 
-QueryResult show(const QueryRequest &request)
+// The MCU's libraries from every source that has it; none when no source has it, searched then
+// naming the sources looked in.
+std::optional<QueryResult> showFrom(const QueryRequest &request, QString &searched)
 {
     QueryResult result;
     result.report.fields = {"type", "mcu", "library"};
@@ -168,10 +201,14 @@ QueryResult show(const QueryRequest &request)
     bool found = false;
     for (const Source &source : selection.sources) {
         const Folder folder(source, selection.severalTypes);
-        // Windows finds a file whatever the letter case of its name.
-        const auto file = std::find_if(folder.files.cbegin(), folder.files.cend(), [&request](const QString &file) {
-            return mcuNameOf(file).compare(request.mcu, Qt::CaseInsensitive) == 0;
-        });
+        // Windows finds a file whatever the letter case of its name; of two that differ in case only,
+        // the one named exactly.
+        auto file = std::find_if(folder.files.cbegin(), folder.files.cend(),
+                                 [&request](const QString &file) { return mcuNameOf(file) == request.mcu; });
+        if (file == folder.files.cend())
+            file = std::find_if(folder.files.cbegin(), folder.files.cend(), [&request](const QString &file) {
+                return mcuNameOf(file).compare(request.mcu, Qt::CaseInsensitive) == 0;
+            });
         if (file == folder.files.cend())
             continue;
         found = true;
@@ -183,9 +220,24 @@ QueryResult show(const QueryRequest &request)
                 result.report.rows.append({{folder.type(), mcu, library}, folder.prefix + library});
         });
     }
-    if (!found)
-        throw QueryFailure{QStringLiteral("unknown MCU \"%1\" in %2").arg(request.mcu, describedSources(selection))};
-    return result;
+    searched = describedSources(selection);
+    return found ? std::optional<QueryResult>(result) : std::nullopt;
+}
+
+// Without --type, an MCU that the selected type lacks is looked up in every type, answered as with
+// --type all.
+QueryResult show(const QueryRequest &request)
+{
+    QString searched;
+    std::optional<QueryResult> result = showFrom(request, searched);
+    if (!result && request.typeNames.isEmpty() && request.defsDir.isEmpty()) {
+        QueryRequest everyType = request;
+        everyType.typeNames = QStringList{QStringLiteral("all")};
+        result = showFrom(everyType, searched);
+    }
+    if (!result)
+        throw QueryFailure{QStringLiteral("unknown MCU \"%1\" in %2").arg(request.mcu, searched)};
+    return *result;
 }
 
 QueryResult match(const QueryRequest &request)
@@ -231,6 +283,7 @@ QueryResult match(const QueryRequest &request)
 
 QueryResult runQuery(const QueryRequest &request)
 {
+    requireNamedSettingsFile(request);
     switch (request.command) {
     case Command::Types:
         return types(request);

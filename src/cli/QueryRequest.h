@@ -12,6 +12,7 @@ struct QueryRequest {
     QString mcu;                // show
     QStringList typeNames;      // --type, as written
     QString defsDir;            // --defs, as a Windows path; empty when not given
+    QString defsHostDir;        // --defs given as a Linux path: that folder exactly, made absolute
     QString settingsFile;       // --settings, as a Windows path; empty for the default
     QStringList prefixes;       // --prefix, as typed
     QStringList requirements;   // --lib, each "A" or "A|B|..."

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -51,16 +52,17 @@ QString typeList()
 // when the position is past the end.
 int startingType(const CompilerSetup &setup)
 {
-    const QList<int> listed = installedTypes(defaultDefsDirs(platform::windowsVersion()));
+    const QList<int> listed = presentTypes();
     if (listed.isEmpty()) {
-        // "C:\Users\Public\Documents\MikroElektronika", where every default Defs folder lies.
-        const QString compilers = platform::withoutTrailingDelimiter(platform::directoryPart(
-                platform::withoutTrailingDelimiter(platform::directoryPart(defaultDefsDirs(platform::windowsVersion())[0]))));
+        const QString compilers = compilersFolder(defaultDefsDirs(platform::windowsVersion()));
         throw QueryFailure{QStringLiteral("no compiler type is installed: no default Defs folder exists in %1; "
                                           "name a folder with --defs")
                                    .arg(describedDir(compilers))};
     }
-    int position = setup.savedSelection;
+    QStringList listedCaptions;
+    for (int type : listed)
+        listedCaptions.append(TypeCaptions[type]);
+    int position = positionToSelect(setup.saved, listedCaptions);
     if (position >= listed.size())
         position = 0;
     if (position < 0)
@@ -72,6 +74,24 @@ int startingType(const CompilerSetup &setup)
 }
 
 } // namespace
+
+void requireNamedSettingsFile(const QueryRequest &request)
+{
+    if (request.settingsFile.isEmpty())
+        return;
+    const QString &windowsPath = request.settingsFile;
+    const QString host = platform::hostPath(windowsPath);
+    const QFileInfo info(host);
+    QString problem;
+    if (host.isEmpty() || !info.exists())
+        problem = QStringLiteral("no such file");
+    else if (!info.isFile())
+        problem = QStringLiteral("not a regular file");
+    else if (QFile file(host); !file.open(QIODevice::ReadOnly))
+        problem = file.errorString();
+    if (!problem.isEmpty())
+        throw QueryFailure{QStringLiteral("the settings file %1 cannot be read: %2").arg(describedDir(windowsPath), problem)};
+}
 
 QString defaultSettingsFile()
 {
@@ -96,7 +116,7 @@ int typeNamed(const QString &name)
 
 bool isPresent(int type)
 {
-    return platform::directoryExists(defaultDefsDirs(platform::windowsVersion())[type]);
+    return presentTypes().contains(type);
 }
 
 CompilerSetup readCompilerSetup(const QueryRequest &request)
@@ -111,7 +131,7 @@ CompilerSetup readCompilerSetup(const QueryRequest &request)
         setup.defsDirs = defaults;
         return setup;
     }
-    setup.savedSelection = readSettingsAsCompleted(setup.settingsFile, defaults, setup.defsDirs);
+    setup.saved = readSettingsAsCompleted(setup.settingsFile, defaults, setup.defsDirs);
     return setup;
 }
 
@@ -143,10 +163,16 @@ QList<int> namedTypes(const QueryRequest &request, const CompilerSetup &setup)
 SourceSelection selectSources(const QueryRequest &request)
 {
     SourceSelection selection;
+    if (!request.defsHostDir.isEmpty()) {
+        if (!QFileInfo(request.defsHostDir).isDir())
+            throw QueryFailure{QStringLiteral("no folder %1").arg(request.defsHostDir)};
+        selection.sources.append({-1, request.defsDir, request.defsHostDir});
+        return selection;
+    }
     if (!request.defsDir.isEmpty()) {
         if (!platform::directoryExists(request.defsDir))
             throw QueryFailure{QStringLiteral("no folder %1").arg(describedDir(request.defsDir))};
-        selection.sources.append({-1, request.defsDir});
+        selection.sources.append({-1, request.defsDir, {}});
         return selection;
     }
 
@@ -167,7 +193,7 @@ SourceSelection selectSources(const QueryRequest &request)
         if (!hasDefsDir(setup, type))
             throw QueryFailure{QStringLiteral("the Defs folder of %1 does not exist: %2")
                                        .arg(TypeCaptions[type], describedDir(setup.defsDirs[type]))};
-        selection.sources.append({type, setup.defsDirs[type]});
+        selection.sources.append({type, setup.defsDirs[type], {}});
     }
     return selection;
 }

@@ -3,6 +3,7 @@
 #include "QueryRequest.h"
 
 #include "settings/CompilerTypes.h"
+#include "settings/Settings.h"
 
 #include <QList>
 #include <QString>
@@ -23,10 +24,14 @@ int typeNamed(const QString &name);
 // defaults of the running Windows where it has none) and the saved selection. Nothing is written.
 struct CompilerSetup {
     DefsDirArray defsDirs;
-    int savedSelection = 0;
+    SavedSelection saved;
     QString settingsFile; // Windows path
 };
 CompilerSetup readCompilerSetup(const QueryRequest &request);
+
+// A settings file named by --settings, mistyped or unreadable, must not pass for one without any
+// settings: QueryFailure unless it is a readable file. Only the default settings file may be missing.
+void requireNamedSettingsFile(const QueryRequest &request);
 
 // Whether the window lists the type: its default Defs folder for the running Windows exists.
 bool isPresent(int type);
@@ -34,6 +39,7 @@ bool isPresent(int type);
 struct Source {
     int type = -1;      // index into TypeCaptions; -1 for a folder named by --defs
     QString defsDir;    // Windows path of an existing folder
+    QString exactHostDir; // --defs as a Linux path: the folder itself, which defsDir may not name exactly
 };
 
 struct SourceSelection {

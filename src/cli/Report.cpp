@@ -6,6 +6,21 @@
 
 namespace {
 
+// A surrogate without its partner is no character (a name cut in a pair, or a file name's byte that
+// is no UTF-8): every format writes U+FFFD for it, JSON too, whose strict readers refuse "\udxxx".
+QString withoutLoneSurrogates(const QString &text)
+{
+    QString result = text;
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        const QChar c = result.at(i);
+        if (c.isHighSurrogate() && i + 1 < result.size() && result.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            result[i] = QChar::ReplacementCharacter;
+    }
+    return result;
+}
+
 QString csvText(const QJsonValue &value)
 {
     switch (value.type()) {
@@ -57,7 +72,19 @@ QByteArray asCsv(const Report &report)
             texts.append(csvText(value));
         out += csvLine(texts);
     }
-    return out.toUtf8();
+    return withoutLoneSurrogates(out).toUtf8();
+}
+
+QJsonValue jsonValue(const QJsonValue &value)
+{
+    if (value.isString())
+        return withoutLoneSurrogates(value.toString());
+    if (!value.isArray())
+        return value;
+    QJsonArray items;
+    for (const QJsonValue &item : value.toArray())
+        items.append(jsonValue(item));
+    return items;
 }
 
 QByteArray asJson(const Report &report)
@@ -66,7 +93,7 @@ QByteArray asJson(const Report &report)
     for (const Report::Row &row : report.rows) {
         QJsonObject object;
         for (qsizetype i = 0; i < report.fields.size(); ++i)
-            object.insert(report.fields.at(i), row.values.at(i));
+            object.insert(report.fields.at(i), jsonValue(row.values.at(i)));
         rows.append(object);
     }
     return QJsonDocument(rows).toJson(QJsonDocument::Indented);
@@ -77,7 +104,7 @@ QByteArray asText(const Report &report)
     QString out;
     for (const Report::Row &row : report.rows)
         out += row.text + QLatin1Char('\n');
-    return out.toUtf8();
+    return withoutLoneSurrogates(out).toUtf8();
 }
 
 } // namespace

@@ -11,6 +11,15 @@
 
 namespace {
 
+// Everything reaches standard output, or the run fails: a full disk or a closed output must not pass
+// for a complete answer.
+void writeOut(const QByteArray &bytes)
+{
+    const QString failure = platform::writeStandardOutput(bytes);
+    if (!failure.isEmpty())
+        throw QueryFailure{QStringLiteral("cannot write to standard output: %1").arg(failure)};
+}
+
 int fail(const QueryFailure &failure)
 {
     QString text = QStringLiteral("chipsift-query: ") + failure.message + QLatin1Char('\n');
@@ -24,17 +33,16 @@ int run(const QStringList &arguments)
 {
     const auto parsed = parseArguments(arguments);
     if (std::holds_alternative<HelpRequested>(parsed)) {
-        platform::writeStandardOutput(helpText().toUtf8());
+        writeOut(helpText().toUtf8());
         return 0;
     }
     if (std::holds_alternative<VersionRequested>(parsed)) {
-        const QString version = QCoreApplication::applicationVersion();
-        platform::writeStandardOutput(QStringLiteral("chipsift-query %1\n").arg(version).toUtf8());
+        writeOut(QStringLiteral("chipsift-query %1\n").arg(QCoreApplication::applicationVersion()).toUtf8());
         return 0;
     }
     const QueryRequest &request = std::get<QueryRequest>(parsed);
     const QueryResult result = runQuery(request);
-    platform::writeStandardOutput(formatReport(result.report, request.format));
+    writeOut(formatReport(result.report, request.format));
     if (result.unreadableFiles)
         return 2;
     return result.noExactMatch ? 1 : 0;
@@ -48,7 +56,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("chipsift-query"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CHIPSIFT_VERSION));
     try {
-        return run(QCoreApplication::arguments());
+        return run(platform::programArguments(argc, argv));
     } catch (const QueryFailure &failure) {
         return fail(failure);
     } catch (const platform::Error &error) {

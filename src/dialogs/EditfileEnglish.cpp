@@ -22,6 +22,9 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QVBoxLayout>
 
@@ -30,6 +33,9 @@ TEditFileForm *EditFileForm = nullptr;
 namespace {
 
 constexpr int designedWidth = 611;
+
+// The character of the file a stand-in shows, on the stand-in's character format.
+constexpr int standsForProperty = QTextFormat::UserProperty + 1;
 
 // Blanks and control characters go from both ends.
 QString trimmed(const QString &text)
@@ -160,11 +166,11 @@ void TEditFileForm::OpenFile(const QString &WindowCaption, const QString &Header
     Title->setVisible(!header.isEmpty());
     Title->setText(header);
     if (platform::fileExists(FileName)) {
-        platform::DecodedText decoded = platform::decodeText(platform::readFileBytes(FileName));
-        decoded.text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        decoded.text.replace(u'\r', u'\n');
-        m_encoding = decoded.encoding;
-        Memo1->setPlainText(decoded.text);
+        // Unlike a list, the editor keeps what follows a NUL: a save writes the whole text back.
+        const QByteArray bytes = platform::readFileBytes(FileName);
+        m_encoding = platform::markedEncoding(bytes);
+        const QByteArrayView content = QByteArrayView(bytes).sliced(platform::byteOrderMark(m_encoding).size());
+        showFileText(dialogs::withLfBreaks(platform::decodeBytes(content, m_encoding)));
     }
 }
 
@@ -192,6 +198,7 @@ void TEditFileForm::FormCreate()
 void TEditFileForm::FormShow()
 {
     m_sluitenModalResult = 2;
+    m_fileSaved = false;
 }
 
 void TEditFileForm::Memo1Change()
@@ -399,17 +406,66 @@ bool TEditFileForm::eventFilter(QObject *watched, QEvent *event)
 
 QString TEditFileForm::memoText() const
 {
+    // The document ends each of its lines but the last with a paragraph separator; a line separator
+    // (U+2028) is a character of its line.
     QString text = Memo1->document()->toRawText();
-    for (QChar &c : text) {
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-            c = u'\n';
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+void TEditFileForm::showFileText(const QString &text)
+{
+    QString shown = text;
+    for (QChar &c : shown)
+        c = dialogs::shownCharacter(c);
+    Memo1->setPlainText(shown);
+    // Each run of stand-ins remembers the character it stands for; outside the undo history, where
+    // an undo would turn the stand-ins into characters of their own.
+    QTextDocument *document = Memo1->document();
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = start + 1;
+        if (shown.at(start) != text.at(start)) {
+            while (end < text.size() && text.at(end) == text.at(start))
+                ++end;
+            cursor.setPosition(int(start));
+            cursor.setPosition(int(end), QTextCursor::KeepAnchor);
+            QTextCharFormat format;
+            format.setProperty(standsForProperty, int(text.at(start).unicode()));
+            cursor.mergeCharFormat(format);
+        }
+        start = end;
+    }
+    document->setUndoRedoEnabled(true);
+}
+
+QString TEditFileForm::fileText() const
+{
+    QString text;
+    const QTextDocument *document = Memo1->document();
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+        if (block != document->firstBlock())
+            text += u'\n';
+        for (auto fragments = block.begin(); !fragments.atEnd(); ++fragments) {
+            const QTextFragment fragment = fragments.fragment();
+            QString piece = fragment.text();
+            // Text typed after a stand-in takes over its format: only the stand-in itself goes back.
+            const QVariant standsFor = fragment.charFormat().property(standsForProperty);
+            if (standsFor.isValid()) {
+                const QChar original(char16_t(standsFor.toInt()));
+                piece.replace(dialogs::shownCharacter(original), original);
+            }
+            text += piece;
+        }
     }
     return text;
 }
 
 void TEditFileForm::writeMemoToFile()
 {
-    platform::writeFileBytes(FileName, platform::encodeText(dialogs::withCrLf(memoText()), m_encoding));
+    platform::writeFileBytes(FileName, platform::encodeText(dialogs::withCrLf(fileText()), m_encoding));
+    m_fileSaved = true;
 }
 
 void TEditFileForm::selectOffsets(qsizetype start, qsizetype length)

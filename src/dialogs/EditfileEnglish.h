@@ -37,6 +37,8 @@ public:
     int EditFile(const QString &WindowCaption, const QString &Header, const QString &FilePath,
                  bool CreateIfMissing);
     void UpdateButtons();
+    // Whether the file was written during the last showing, whichever way the window was then left.
+    bool fileSaved() const { return m_fileSaved; }
 
     void FormCreate();
     void FormShow();
@@ -70,7 +72,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The text as the control holds it, "\n" between lines; the file's text with stand-ins in it.
     QString memoText() const;
+    // Shows the text of a file ("\n" line breaks), with stand-ins for characters the control cannot show.
+    void showFileText(const QString &text);
+    // The text for the file: the control's text with the characters the stand-ins stand for.
+    QString fileText() const;
     void writeMemoToFile();
     void selectOffsets(qsizetype start, qsizetype length);
     void collapseSelection();
@@ -79,6 +86,7 @@ private:
     QString FileName;
     platform::TextEncoding m_encoding = platform::TextEncoding::Ansi;
     int m_sluitenModalResult = 2;
+    bool m_fileSaved = false;
     QPrinter *m_printer = nullptr;
 };
 

@@ -23,6 +23,29 @@ QString withCrLf(QStringView text)
     return result;
 }
 
+QString withLfBreaks(QStringView text)
+{
+    QString result = text.toString();
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    result.replace(u'\r', u'\n');
+    return result;
+}
+
+QChar shownCharacter(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x0000:
+        return QChar(0x2400);
+    case 0x2029:
+        return QChar(0x00B6);
+    case 0xFDD0:
+    case 0xFDD1:
+        return QChar::ReplacementCharacter;
+    default:
+        return c;
+    }
+}
+
 qsizetype crLfOffset(QStringView text, qsizetype position)
 {
     return position + text.first(position).count(u'\n');

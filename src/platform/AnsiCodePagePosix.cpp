@@ -1,7 +1,11 @@
 #include "AnsiCodePage.h"
 
+#include "TextFile.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <algorithm>
 
 // The ANSI code page of an English or Western European Windows, which the program's users run their
 // compilers on.
@@ -37,6 +41,16 @@ QByteArray encodeAnsi(QStringView text)
         i += length;
     }
     return bytes;
+}
+
+bool ansiHolds(QStringView text)
+{
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii)
+        return true;
+    QStringEncoder encoder(ansiCodePage, QStringEncoder::Flag::Stateless);
+    const QByteArray encoded = encoder(text);
+    return !encoder.hasError();
 }
 
 } // namespace platform

@@ -1,10 +1,11 @@
 #include "DirectoryListing.h"
 
+#include "Errors.h"
 #include "FileMode.h"
+#include "HostName.h"
 #include "ListingNames.h"
 #include "WinPath.h"
 
-#include <QFile>
 
 #include <algorithm>
 #include <cstring>
@@ -53,6 +54,15 @@ bool describe(int directoryFd, const char *rawName, const QString &name, Directo
 
 } // namespace
 
+QString listingFailure(const QString &hostDirectory)
+{
+    DIR *dir = ::opendir(toHostName(hostDirectory).constData());
+    if (!dir)
+        return systemReason(errno);
+    ::closedir(dir);
+    return {};
+}
+
 QList<DirectoryEntry> listDirectory(const QString &windowsPattern)
 {
     const QString pattern = expandFileName(windowsPattern);
@@ -63,7 +73,7 @@ QList<DirectoryEntry> listDirectory(const QString &windowsPattern)
     const QString host = hostPath(directory);
     if (host.isEmpty())
         return {};
-    DIR *dir = ::opendir(QFile::encodeName(host).constData());
+    DIR *dir = ::opendir(toHostName(host).constData());
     if (!dir)
         return {};
     const int fd = ::dirfd(dir);
@@ -84,7 +94,7 @@ QList<DirectoryEntry> listDirectory(const QString &windowsPattern)
     while (const dirent *raw = ::readdir(dir)) {
         if (std::strcmp(raw->d_name, ".") == 0 || std::strcmp(raw->d_name, "..") == 0)
             continue;
-        const QString name = QFile::decodeName(raw->d_name);
+        const QString name = fromHostName(raw->d_name);
         QString key = upperCaseName(name);
         if (!upperMaskMatches(key, mask))
             continue;

@@ -27,6 +27,11 @@ struct DirectoryEntry {
 // unreadable directory lists nothing.
 QList<DirectoryEntry> listDirectory(const QString &windowsPattern);
 
+// Why the host directory cannot be listed (the system's reason); empty when it can. The listing
+// itself lists nothing for such a directory, as Windows' search does; a caller that must tell an
+// empty folder from one it may not read asks here.
+QString listingFailure(const QString &hostDirectory);
+
 // Whether a name matches a mask of the directory listing.
 bool listingMaskMatches(const QString &name, const QString &mask);
 

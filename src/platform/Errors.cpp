@@ -46,6 +46,12 @@ MaskError::MaskError(const QString &mask, int position)
 {
 }
 
+WinePrefixError::WinePrefixError(const QString &prefix)
+    : Error(QStringLiteral("Invalid directory \"%1\" in WINEPREFIX: the Wine prefix must be an absolute path.")
+                    .arg(prefix))
+{
+}
+
 QString windowsReason(quint32 windowsErrorCode)
 {
     switch (windowsErrorCode) {

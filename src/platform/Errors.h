@@ -61,6 +61,13 @@ public:
     MaskError(const QString &mask, int position);
 };
 
+// WINEPREFIX names no absolute path: Wine refuses such a prefix, as the drive map would move with
+// every change of the current directory.
+class WinePrefixError : public Error {
+public:
+    explicit WinePrefixError(const QString &prefix);
+};
+
 // The reason text for a failed file operation with a Windows error code (2: "The system cannot find
 // the file specified.", 5: "Access is denied.", ...).
 QString windowsReason(quint32 windowsErrorCode);

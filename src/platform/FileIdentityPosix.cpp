@@ -2,7 +2,7 @@
 
 #include "WinPath.h"
 
-#include <QFile>
+#include "HostName.h"
 
 #include <sys/stat.h>
 
@@ -11,7 +11,7 @@ namespace platform {
 std::optional<FileIdentity> fileIdentity(const QString &windowsPath)
 {
     struct stat info {};
-    const QByteArray host = QFile::encodeName(hostPath(windowsPath));
+    const QByteArray host = toHostName(hostPath(windowsPath));
     if (host.isEmpty() || ::stat(host.constData(), &info) != 0)
         return std::nullopt;
     return FileIdentity{quint64(info.st_dev), quint64(info.st_ino)};

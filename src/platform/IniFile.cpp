@@ -4,6 +4,10 @@
 #include "TextFile.h"
 #include "WinPath.h"
 
+#include <QDeadlineTimer>
+#include <QLockFile>
+#include <QThread>
+
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -200,6 +204,29 @@ std::optional<int> parseInteger(QStringView text)
     return int(signedResult);
 }
 
+// Held while the file is read, changed and written back, so that a write of another instance between
+// the read and the write cannot undo this one. A lock that cannot be had (a folder that takes no new
+// files) or that stays taken past the wait does not stop the write.
+class ChangeLock {
+public:
+    explicit ChangeLock(const QString &hostFile)
+        : m_lock(hostFile + QStringLiteral(".lock"))
+    {
+        if (hostFile.isEmpty())
+            return;
+        // A lock left by an instance that was killed is taken over at once when its process is gone,
+        // after the stale time otherwise; a change takes milliseconds.
+        m_lock.setStaleLockTime(5000);
+        // Polled at a short interval: QLockFile's own wait sleeps 100 ms and more between attempts.
+        QDeadlineTimer deadline(10000);
+        while (!m_lock.tryLock(0) && m_lock.error() == QLockFile::LockFailedError && !deadline.hasExpired())
+            QThread::msleep(2);
+    }
+
+private:
+    QLockFile m_lock;
+};
+
 } // namespace
 
 IniFile::IniFile(const QString &windowsPath)
@@ -227,6 +254,7 @@ int IniFile::readInteger(const QString &section, const QString &key, int default
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    const ChangeLock lock(hostPath(m_fileName));
     Document doc = loadDocument(m_fileName, Purpose::Write);
     const KeyPlace place = findKey(doc, section, key);
     const QString lineBreak = QStringLiteral("\r\n");

@@ -10,6 +10,8 @@ namespace platform {
 // every other byte of the file stays as it was, NULs included (a NUL is a character of its line).
 // A byte-order mark selects UTF-8 or UTF-16, else the file is ANSI. Nothing is cached: each read
 // sees the file as it is, each write is in the file when it returns ("Unable to write to %s" otherwise).
+// A write holds a lock file beside the file ("<name>.lock") from its read to its write, so that
+// programs writing the same file at once keep each other's keys.
 class IniFile {
 public:
     explicit IniFile(const QString &windowsPath);

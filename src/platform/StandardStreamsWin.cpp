@@ -1,6 +1,8 @@
 #include "StandardStreams.h"
 
-#include <QString>
+#include "Errors.h"
+
+#include <QCoreApplication>
 
 #include <windows.h>
 
@@ -10,31 +12,39 @@ namespace platform {
 
 namespace {
 
-void write(DWORD stream, const QByteArray &utf8)
+// Empty when everything was written; else the system's reason.
+QString write(DWORD stream, const QByteArray &utf8)
 {
     const HANDLE handle = ::GetStdHandle(stream);
     if (handle == INVALID_HANDLE_VALUE || handle == nullptr)
-        return;
+        return windowsReason(ERROR_INVALID_HANDLE);
     DWORD mode = 0;
     if (::GetConsoleMode(handle, &mode)) {
         const QString text = QString::fromUtf8(utf8);
         DWORD written = 0;
-        ::WriteConsoleW(handle, text.utf16(), DWORD(text.size()), &written, nullptr);
-        return;
+        if (!::WriteConsoleW(handle, text.utf16(), DWORD(text.size()), &written, nullptr))
+            return windowsReason(::GetLastError());
+        return {};
     }
     for (qsizetype at = 0; at < utf8.size();) {
         DWORD written = 0;
-        if (!::WriteFile(handle, utf8.constData() + at, DWORD(utf8.size() - at), &written, nullptr) || written == 0)
-            return;
+        if (!::WriteFile(handle, utf8.constData() + at, DWORD(utf8.size() - at), &written, nullptr))
+            return windowsReason(::GetLastError());
         at += qsizetype(written);
     }
+    return {};
 }
 
 } // namespace
 
-void writeStandardOutput(const QByteArray &utf8)
+QStringList programArguments(int, char *[])
 {
-    write(STD_OUTPUT_HANDLE, utf8);
+    return QCoreApplication::arguments();
+}
+
+QString writeStandardOutput(const QByteArray &utf8)
+{
+    return write(STD_OUTPUT_HANDLE, utf8);
 }
 
 void writeStandardError(const QByteArray &utf8)

@@ -2,12 +2,13 @@
 
 #include "Errors.h"
 #include "FileMode.h"
+#include "FileReplace.h"
+#include "HostName.h"
 #include "WinPath.h"
 
-#include <QFile>
-#include <QSaveFile>
-
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +28,51 @@ QString reasonFor(const QString &fullPath, int errnoValue, int fallback)
     return systemReason(errnoValue);
 }
 
+QString tooLargeReason(qint64 sizeLimit)
+{
+    return QStringLiteral("The file is larger than %1 bytes, more than a file of its kind holds.").arg(sizeLimit);
+}
+
+// Everything that is checked before a byte is read, for every reader: the file opens (the name as
+// written first, which needs no lookup when it is exact, else the whole way), it is a regular file
+// (a pipe would wait for a writer for ever, a device never end), and it is no larger than sizeLimit.
+// Returns the open descriptor and the file's size.
+int openForReading(const QString &fullPath, qint64 sizeLimit, qint64 &size)
+{
+    // Not blocking, so that opening a pipe does not wait for a writer; cleared once it is a file.
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+    const QString written = hostPathAsWritten(fullPath);
+    int fd = written.isEmpty() ? -1 : ::open(toHostName(written).constData(), flags);
+    if (fd < 0) {
+        const QString host = hostPath(fullPath);
+        if (host.isEmpty())
+            throw FileOpenError(fullPath, systemReason(ENOTDIR));
+        fd = ::open(toHostName(host).constData(), flags);
+        if (fd < 0) {
+            const int error = errno;
+            throw FileOpenError(fullPath, reasonFor(fullPath, error, EACCES));
+        }
+    }
+    struct stat status;
+    if (::fstat(fd, &status) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw FileOpenError(fullPath, reasonFor(fullPath, error, EACCES));
+    }
+    // A folder is refused by its read, as Windows refuses it ("Access is denied.").
+    if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        throw FileOpenError(fullPath, QStringLiteral("It is not a regular file (a pipe, device or socket)."));
+    }
+    if (status.st_size > sizeLimit) {
+        ::close(fd);
+        throw FileOpenError(fullPath, tooLargeReason(sizeLimit));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    size = qint64(status.st_size);
+    return fd;
+}
+
 } // namespace
 
 QByteArray readFileBytes(const QString &windowsPath)
@@ -38,29 +84,26 @@ QByteArray readFileBytes(const QString &windowsPath)
 
 void readFileBytes(const QString &windowsPath, QByteArray &bytes)
 {
+    readFileBytes(windowsPath, bytes, std::numeric_limits<qint64>::max() / 2);
+}
+
+void readFileBytes(const QString &windowsPath, QByteArray &bytes, qint64 sizeLimit)
+{
     const QString fullPath = expandFileName(windowsPath);
-    // The name as written opens without a lookup when it is exact; anything else goes the whole way.
-    const QString written = hostPathAsWritten(fullPath);
-    int fd = written.isEmpty() ? -1 : ::open(QFile::encodeName(written).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const QString host = hostPath(fullPath);
-        if (host.isEmpty())
-            throw FileOpenError(fullPath, systemReason(ENOTDIR));
-        fd = ::open(QFile::encodeName(host).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            const int error = errno;
-            throw FileOpenError(fullPath, reasonFor(fullPath, error, EACCES));
-        }
-    }
+    qint64 expected = 0;
+    const int fd = openForReading(fullPath, sizeLimit, expected);
     // Read straight into the array, sized by the file (one byte more, so that the read that finds the
-    // end needs no growth); it grows only for a file that grows while it is read.
-    struct stat status;
-    const qsizetype expected = ::fstat(fd, &status) == 0 && status.st_size > 0 ? qsizetype(status.st_size) : 0;
-    bytes.resize(expected + 1);
+    // end needs no growth); it grows only for a file that grows while it is read, up to the limit.
+    bytes.resize(qsizetype(expected) + 1);
     qsizetype length = 0;
     for (;;) {
-        if (length == bytes.size())
-            bytes.resize(2 * length);
+        if (length == bytes.size()) {
+            if (length > sizeLimit) {
+                ::close(fd);
+                throw FileOpenError(fullPath, tooLargeReason(sizeLimit));
+            }
+            bytes.resize(qsizetype(std::min<qint64>(2 * qint64(length), sizeLimit + 1)));
+        }
         const ssize_t count = ::read(fd, bytes.data() + length, size_t(bytes.size() - length));
         if (count == 0)
             break;
@@ -84,30 +127,11 @@ void writeFileBytes(const QString &windowsPath, const QByteArray &bytes)
     if (host.isEmpty())
         throw FileCreateError(fullPath, systemReason(ENOTDIR));
     // Windows refuses a read-only file to everyone; root, whom the bits do not stop, is refused here.
-    // QSaveFile refuses a file the process may not write, and the file it replaces takes over the
-    // old file's permission bits.
     struct stat status;
-    if (::stat(QFile::encodeName(host).constData(), &status) == 0 && isReadOnlyMode(status.st_mode))
+    if (::stat(toHostName(host).constData(), &status) == 0 && isReadOnlyMode(status.st_mode))
         throw FileCreateError(fullPath, systemReason(EACCES));
-    QSaveFile file(host);
-    // A writable file in a folder that takes no new files is still written, in place.
-    file.setDirectWriteFallback(true);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
-        const int error = errno;
+    if (const int error = replaceFileContent(host, bytes))
         throw FileCreateError(fullPath, reasonFor(fullPath, error, EACCES));
-    }
-    errno = 0;
-    if (file.write(bytes) != bytes.size()) {
-        const int error = errno;
-        file.cancelWriting();
-        throw FileCreateError(fullPath, reasonFor(fullPath, error, ENOSPC));
-    }
-    errno = 0;
-    if (!file.commit()) {
-        const int error = errno;
-        throw FileCreateError(fullPath, reasonFor(fullPath, error, EACCES));
-    }
 }
 
 } // namespace platform

@@ -30,15 +30,23 @@ QString decodeBytes(QByteArrayView bytes, TextEncoding encoding);
 // The text's bytes in the encoding, without a mark.
 QByteArray encodeBytes(QStringView text, TextEncoding encoding);
 
+// Whether Windows-1252 has every character of text: encodeBytes writes "?" for any it lacks.
+bool ansiHolds(QStringView text);
+
 // Lines end at CR LF, a lone CR or a lone LF; a break after the last line adds no item.
 QStringList splitLines(QStringView text);
 
-// The whole file; FileOpenError when it cannot be opened or read.
+// The whole file; FileOpenError when it cannot be opened or read, or is no regular file (a pipe,
+// device or socket).
 QByteArray readFileBytes(const QString &windowsPath);
 // The same into bytes, reusing its capacity: for reading many files one after another.
 void readFileBytes(const QString &windowsPath, QByteArray &bytes);
-// Replaces the file only once the new content is completely written, so a failed write leaves the
-// old file whole. FileCreateError when it cannot be created or written.
+// The same for a kind of file that is never near sizeLimit bytes: a larger one is refused
+// (FileOpenError) before it is read.
+void readFileBytes(const QString &windowsPath, QByteArray &bytes, qint64 sizeLimit);
+// Replaces the file only once the new content is completely written and on the disk, so a failed
+// write leaves the old file whole; what belongs to the file (owner, bits, links, ACLs) stays.
+// FileCreateError when it cannot be created or written, with the system's reason.
 void writeFileBytes(const QString &windowsPath, const QByteArray &bytes);
 
 // A string list loaded from a file remembers the encoding it was loaded with.

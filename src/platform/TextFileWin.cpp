@@ -4,6 +4,7 @@
 #include "WinPath.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <windows.h>
 
@@ -85,6 +86,11 @@ QByteArray readFileBytes(const QString &windowsPath)
 
 void readFileBytes(const QString &windowsPath, QByteArray &bytes)
 {
+    readFileBytes(windowsPath, bytes, std::numeric_limits<qint64>::max() / 2);
+}
+
+void readFileBytes(const QString &windowsPath, QByteArray &bytes, qint64 sizeLimit)
+{
     const QString fullPath = expandFileName(windowsPath);
     const Handle file(::CreateFileW(wide(fullPath), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
@@ -92,8 +98,14 @@ void readFileBytes(const QString &windowsPath, QByteArray &bytes)
         throw FileOpenError(fullPath, windowsReason(::GetLastError()));
     // Read straight into the array, sized by the file (one byte more, so that the read that finds the
     // end needs no growth); it grows only for a file that grows while it is read.
+    // A pipe or a device would never end: only files on a disk are read.
+    if (::GetFileType(file.get()) != FILE_TYPE_DISK)
+        throw FileOpenError(fullPath, QStringLiteral("It is not a regular file (a pipe, device or socket)."));
     LARGE_INTEGER size{};
     const qsizetype expected = ::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0 ? qsizetype(size.QuadPart) : 0;
+    if (expected > sizeLimit)
+        throw FileOpenError(fullPath, QStringLiteral("The file is larger than %1 bytes, more than a file of its kind "
+                                                     "holds.").arg(sizeLimit));
     bytes.resize(expected + 1);
     qsizetype length = 0;
     for (;;) {

@@ -1,6 +1,7 @@
 #include "WinPath.h"
 
 #include "Errors.h"
+#include "HostName.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,7 @@ WindowsVersion g_windowsVersion;
 
 QByteArray encoded(const QString &hostPath)
 {
-    return QFile::encodeName(hostPath);
+    return toHostName(hostPath);
 }
 
 QString joinHost(const QString &directory, const QString &name)
@@ -76,7 +77,7 @@ QString findEntry(const QString &directory, const QString &name)
         return {};
     QString found;
     while (const dirent *entry = ::readdir(dir)) {
-        const QString candidate = QFile::decodeName(entry->d_name);
+        const QString candidate = fromHostName(entry->d_name);
         if (candidate.compare(name, Qt::CaseInsensitive) == 0) {
             found = candidate;
             break;
@@ -162,6 +163,45 @@ QString collapsed(const QString &path)
     return result;
 }
 
+// A path that begins with the current directory keeps that part as the directory was made current:
+// a host folder entered by its own name may end in blanks or periods that expansion would trim.
+// A directory made current through expansion is one that expansion leaves as it is.
+QString collapsedBelowCurrentDirectory(const QString &full)
+{
+    const QString collapsedFull = collapsed(full);
+    const QString current = withTrailingDelimiter(currentDirectory());
+    if (!full.startsWith(current))
+        return collapsedFull;
+    const QString canonical = collapsed(current);
+    if (canonical == current)
+        return collapsedFull;
+    if (collapsedFull.startsWith(canonical))
+        return current + collapsedFull.sliced(canonical.size());
+    if (collapsedFull == withoutTrailingDelimiter(canonical))
+        return withoutTrailingDelimiter(current);
+    return collapsedFull;
+}
+
+// Changes to the host directory that stands for the full Windows path.
+void enterDirectory(const QString &full, const QString &host)
+{
+    if (host.isEmpty())
+        throw InOutError(3);
+    if (::chdir(encoded(host).constData()) != 0) {
+        const int error = errno;
+        if (error == EACCES || error == EPERM)
+            throw InOutError(5);
+        // Windows tells "the directory name is invalid" for a file, "path not found" otherwise.
+        if (error == ENOTDIR && QFileInfo::exists(host))
+            throw InOutError(267);
+        throw InOutError(3);
+    }
+    g_currentDirectory = full.size() > 3 ? withoutTrailingDelimiter(full) : full;
+    g_hostCurrentDirectory = host;
+    g_currentPrefixVariable = environmentVariable("WINEPREFIX");
+    g_currentHomeVariable = environmentVariable("HOME");
+}
+
 bool isSameFile(const QString &hostPath, const char *otherHostPath)
 {
     struct stat first;
@@ -199,9 +239,17 @@ const QString g_startedProgramFile = startedProgramFile();
 QString winePrefix()
 {
     const QString prefix = qEnvironmentVariable("WINEPREFIX");
-    if (!prefix.isEmpty())
+    if (!prefix.isEmpty()) {
+        if (!prefix.startsWith(QLatin1Char('/')))
+            throw WinePrefixError(prefix);
         return QDir::cleanPath(prefix);
+    }
     return QDir::homePath() + QStringLiteral("/.wine");
+}
+
+void checkDriveMap()
+{
+    winePrefix();
 }
 
 QString hostPath(const QString &windowsPath)
@@ -275,6 +323,14 @@ QString windowsPath(const QString &hostPath)
     }
 }
 
+QString configuredPath(const QString &value)
+{
+    if (!value.startsWith(QLatin1Char('/')))
+        return value;
+    const QString windows = windowsPath(value);
+    return windows.isEmpty() ? value : windows;
+}
+
 QString expandFileName(const QString &path)
 {
     if (path.isEmpty())
@@ -303,7 +359,7 @@ QString expandFileName(const QString &path)
     } else {
         full = withTrailingDelimiter(currentDirectory()) + name;
     }
-    return collapsed(full);
+    return collapsedBelowCurrentDirectory(full);
 }
 
 QString currentDirectory()
@@ -316,37 +372,30 @@ QString currentDirectory()
 void setCurrentDirectory(const QString &windowsPath)
 {
     const QString full = expandFileName(windowsPath);
-    const QString host = hostPath(full);
-    if (host.isEmpty())
+    enterDirectory(full, hostPath(full));
+}
+
+void setCurrentHostDirectory(const QString &hostPath)
+{
+    const QString host = QDir::cleanPath(QFileInfo(hostPath).absoluteFilePath());
+    const QString full = windowsPath(host);
+    if (full.isEmpty())
         throw InOutError(3);
-    if (::chdir(encoded(host).constData()) != 0) {
-        const int error = errno;
-        if (error == EACCES || error == EPERM)
-            throw InOutError(5);
-        // Windows tells "the directory name is invalid" for a file, "path not found" otherwise.
-        if (error == ENOTDIR && QFileInfo::exists(host))
-            throw InOutError(267);
-        throw InOutError(3);
-    }
-    g_currentDirectory = full.size() > 3 ? withoutTrailingDelimiter(full) : full;
-    g_hostCurrentDirectory = host;
-    g_currentPrefixVariable = environmentVariable("WINEPREFIX");
-    g_currentHomeVariable = environmentVariable("HOME");
+    enterDirectory(full, host);
 }
 
 bool directoryExists(const QString &windowsPath)
 {
     const QString host = hostPath(windowsPath);
-    return !host.isEmpty() && QFileInfo(host).isDir();
+    struct stat st;
+    return !host.isEmpty() && ::stat(encoded(host).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool fileExists(const QString &windowsPath)
 {
     const QString host = hostPath(windowsPath);
-    if (host.isEmpty())
-        return false;
-    const QFileInfo info(host);
-    return info.exists() && !info.isDir();
+    struct stat st;
+    return !host.isEmpty() && ::stat(encoded(host).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 QString programFilePath()

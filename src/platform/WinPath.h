@@ -10,8 +10,12 @@
 // name first, else the first directory entry equal to it ignoring letter case.
 namespace platform {
 
-// $WINEPREFIX, else ~/.wine. The only environment variable the program reads.
+// $WINEPREFIX, else ~/.wine. The only environment variable the program reads. WinePrefixError when
+// it is set to a relative path, which Wine refuses too.
 QString winePrefix();
+// Throws the error that every path through the drive map would raise (WinePrefixError), so that a
+// program can refuse to start before it shows anything.
+void checkDriveMap();
 
 // The host path of a Windows path (expanded first). Components that exist are spelled as stored on
 // disk; the first missing one and all after it keep the letter case written. Empty for an unmapped drive.
@@ -24,6 +28,11 @@ QString hostPathAsWritten(const QString &fullPath);
 // The Windows path of a host path: the drive with the deepest root that contains it (ties: the
 // lowest letter). "/home/u" becomes "Z:\home\u" when Z: is "/".
 QString windowsPath(const QString &hostPath);
+
+// A folder as the user writes it in the settings file: a value beginning with "/" is a host path, and
+// gives the Windows path of that folder through the drive map (the value itself when no drive reaches
+// it); any other value is a Windows path and is returned as it is.
+QString configuredPath(const QString &value);
 
 // Windows' full-path expansion, nothing checked on disk: "/" becomes "\", repeated "\" collapse,
 // "." components go, ".." removes the one before it but never climbs above the root, "C:\" stays
@@ -38,6 +47,10 @@ QString expandFileName(const QString &path);
 QString currentDirectory();
 // Makes an existing directory current (the host process's directory follows); otherwise InOutError.
 void setCurrentDirectory(const QString &windowsPath);
+// The same for a host directory named exactly, as a user names it on a command line: its Windows
+// path (windowsPath) becomes current as it is, trailing blanks or periods of its last name kept, and
+// paths within it keep that part when they are expanded. InOutError when no drive reaches it.
+void setCurrentHostDirectory(const QString &hostPath);
 
 // Links are followed; a directory is not a file and a file is not a directory.
 bool directoryExists(const QString &windowsPath);

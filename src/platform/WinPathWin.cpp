@@ -98,6 +98,21 @@ void setCurrentDirectory(const QString &windowsPath)
         throw InOutError(int(full.isEmpty() ? ERROR_PATH_NOT_FOUND : ::GetLastError()));
 }
 
+void checkDriveMap()
+{
+    // Windows paths reach the disk without a drive map.
+}
+
+QString configuredPath(const QString &value)
+{
+    return value;
+}
+
+void setCurrentHostDirectory(const QString &hostPath)
+{
+    setCurrentDirectory(QDir::toNativeSeparators(hostPath));
+}
+
 bool directoryExists(const QString &windowsPath)
 {
     const DWORD attributes = attributesOf(windowsPath);

@@ -46,6 +46,18 @@ QList<int> installedTypes(const DefsDirArray &defaults)
     return types;
 }
 
+QList<int> presentTypes()
+{
+    return installedTypes(defaultDefsDirs(platform::windowsVersion()));
+}
+
+QString compilersFolder(const DefsDirArray &defaults)
+{
+    // Each default is <folder>\<compiler>\Defs.
+    const QString compilerDir = platform::withoutTrailingDelimiter(platform::directoryPart(defaults[0]));
+    return platform::withoutTrailingDelimiter(platform::directoryPart(compilerDir));
+}
+
 QString settingsSectionOf(int typeIndex)
 {
     return QLatin1String(Families[typeIndex % 3]);

@@ -21,6 +21,13 @@ const DefsDirArray &defaultDefsDirs(platform::WindowsVersion version);
 
 // The types that are installed, in table order: those whose directory in `defaults` exists.
 QList<int> installedTypes(const DefsDirArray &defaults);
+// The types the program lists: those installed under the defaults of the running Windows. Every
+// program and tool that asks which compilers are installed asks this.
+QList<int> presentTypes();
+
+// The folder that holds every default Defs directory of `defaults`, where the program looks for the
+// compilers: "C:\Users\Public\Documents\MikroElektronika" for Windows 6.0 and later.
+QString compilersFolder(const DefsDirArray &defaults);
 
 // Where a type's Defs directory lives in the settings file: the section names the MCU family,
 // the key the language.

@@ -38,7 +38,15 @@ private slots:
 
     void firstStartWithoutSettingsFile();
     void savedSelectionBeyondListedTypesSelectsFirst();
+    void noTypePresentReportsIndexError_data();
     void noTypePresentReportsIndexError();
+    void relativeWinePrefixIsRefused();
+    void hostPathInSettingsNamesThatFolder();
+    void catalogueOfAnotherFolderIsRenewed_data();
+    void catalogueOfAnotherFolderIsRenewed();
+    void settingsPointingElsewhereRenewTheCatalogue();
+    void renewalCutShortIsRenewedAtTheNextSwitch();
+    void savedCaptionOutlastsANewCompiler();
     void unwritableSettingsFileStopsStartUp();
     void earlierWindowsListsProgramFilesTypes();
     void missingConfiguredDirectoryScansStartDir();
@@ -63,6 +71,8 @@ private slots:
 
 private:
     void startProgram();
+    // Starts the program again in the folder the first start was made in.
+    void restartProgram();
     void writeSettings(const QByteArray &content);
     QByteArray settingsContent() const;
     QString settingsHostPath() const { return platform::hostPath(settingsFilePath()); }
@@ -108,6 +118,12 @@ void MainWindowTest::startProgram()
     m_form->show();
     QVERIFY(m_form->Timer1->isActive());
     QTRY_VERIFY(!m_form->Timer1->isActive());
+}
+
+void MainWindowTest::restartProgram()
+{
+    platform::setCurrentDirectory(StartDirectory);
+    startProgram();
 }
 
 void MainWindowTest::writeSettings(const QByteArray &content)
@@ -158,7 +174,7 @@ void MainWindowTest::firstStartWithoutSettingsFile()
     QVERIFY(m_errors.isEmpty());
     QVERIFY(settingsContent().startsWith(
         "[PIC]\r\nmP=C:\\Users\\Public\\Documents\\MikroElektronika\\mikroPascal PRO for PIC\\Defs\r\n"));
-    QVERIFY(settingsContent().endsWith("[TypeSelection]\r\nValue=0\r\n"));
+    QVERIFY(settingsContent().endsWith("[TypeSelection]\r\nValue=0\r\nCaption=mP - PIC\r\n"));
     QCOMPARE(listedTypes(), QStringList({ "mP - PIC", "mC - PIC32" }));
     QCOMPARE(m_form->RadioGroup1->height(), 60);
     QCOMPARE(m_form->RadioGroup1->itemIndex(), 0);
@@ -192,8 +208,23 @@ void MainWindowTest::savedSelectionBeyondListedTypesSelectsFirst()
     QCOMPARE(m_prefix->readFile(StartDirectory + QStringLiteral("\\mP - dsPIC_mcus.txt")), QByteArray());
 }
 
+void MainWindowTest::noTypePresentReportsIndexError_data()
+{
+    QTest::addColumn<int>("windowsMajor");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("Windows 10") << 10 << QStringLiteral("C:\\Users\\Public\\Documents\\MikroElektronika");
+    QTest::newRow("Windows XP") << 5 << QStringLiteral("C:\\Program Files\\MikroElektronika");
+}
+
+// The error box stays; the empty window then says where it looked and how to point it elsewhere.
 void MainWindowTest::noTypePresentReportsIndexError()
 {
+    QFETCH(int, windowsMajor);
+    QFETCH(QString, folder);
+    platform::setWindowsVersion({ windowsMajor, 1 });
+    // A compiler under the other Windows version's folder is not listed.
+    m_prefix->makeDir((windowsMajor >= 6 ? DefaultDefsDirsProgramFiles : DefaultDefsDirsPublic)[0]);
+
     startProgram();
 
     QCOMPARE(m_errors, QStringList({ "List index out of bounds (0)" }));
@@ -202,6 +233,153 @@ void MainWindowTest::noTypePresentReportsIndexError()
     QCOMPARE(platform::currentDirectory(), StartDirectory);
     QVERIFY(m_form->Button1->isHidden());
     QVERIFY(!platform::hourglassCursorShown());
+    const QString told = m_form->Memo1->toPlainText();
+    QVERIFY2(told.contains(QStringLiteral("Wine prefix: ") + m_prefix->prefixPath()), qPrintable(told));
+    QVERIFY2(told.contains(folder + QLatin1Char('\n')), qPrintable(told));
+    QVERIFY2(told.contains(QLatin1Char('(') + m_prefix->host(folder) + QLatin1Char(')')), qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("WINEPREFIX")) && told.contains(QStringLiteral("Setup")), qPrintable(told));
+}
+
+// Wine refuses a relative prefix; so does the window, before a drive is looked up through it.
+void MainWindowTest::relativeWinePrefixIsRefused()
+{
+    m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
+                        definitionFile({ QStringLiteral("CAN") }));
+    // From C:\Start, "../.." is the prefix: found now, lost at the first change of folder.
+    const QByteArray absolutePrefix = qgetenv("WINEPREFIX");
+    qputenv("WINEPREFIX", "../..");
+    m_form = std::make_unique<TForm1>();
+    m_form->show();
+    QTest::qWait(300);
+    const QStringList errors = m_errors;
+    const bool started = m_form->Timer1->isActive() || m_form->RadioGroup1->count() > 0;
+    qputenv("WINEPREFIX", absolutePrefix);
+
+    QCOMPARE(errors, QStringList({ "Invalid directory \"../..\" in WINEPREFIX: the Wine prefix must be an absolute path." }));
+    QVERIFY(!started);
+    QVERIFY(!QFile::exists(m_prefix->host(StartDirectory + QStringLiteral("\\mP - PIC_mcus.txt"))));
+}
+
+// A Defs folder that begins with "/" is that host folder, whatever drive is current: the type lists
+// its MCUs at start, after a switch away and back, and from a catalogue made before.
+void MainWindowTest::hostPathInSettingsNamesThatFolder()
+{
+    m_prefix->writeFile(QStringLiteral("C:\\Elsewhere\\Defs\\Q1.mlk"), definitionFile({ QStringLiteral("ADC") }));
+    m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroBasic PRO for PIC")) + QStringLiteral("\\B.mlk"),
+                        definitionFile({ QStringLiteral("SPI") }));
+    m_prefix->makeDir(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")));
+    writeSettings("[PIC]\r\nmP=" + QFile::encodeName(m_prefix->host(QStringLiteral("C:\\Elsewhere\\Defs"))) + "\r\n");
+
+    startProgram();
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({ "Q1" }));
+    chooseType(1);
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({ "B" }));
+    chooseType(0);
+
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({ "Q1" }));
+    QCOMPARE(m_form->CheckListBox1->items(), QStringList({ "ADC" }));
+    QCOMPARE(platform::currentDirectory(), QStringLiteral("C:\\Elsewhere\\Defs"));
+}
+
+void MainWindowTest::catalogueOfAnotherFolderIsRenewed_data()
+{
+    QTest::addColumn<QByteArray>("record"); // "none": no record file; <defs>: the Defs folder's host path
+    QTest::addColumn<bool>("renewed");
+    QTest::newRow("no record: made before records were kept") << QByteArray("none") << false;
+    QTest::newRow("made from this folder") << QByteArray("\xEF\xBB\xBF<defs>\r\n") << false;
+    QTest::newRow("made from this folder, ANSI record") << QByteArray("<defs>\r\n") << false;
+    QTest::newRow("made from another folder") << QByteArray("\xEF\xBB\xBF/elsewhere/Defs\r\n") << true;
+    QTest::newRow("made from this folder in another prefix") << QByteArray("/other-prefix<defs>\r\n") << true;
+    QTest::newRow("a renewal that did not finish") << QByteArray() << true;
+    QTest::newRow("folder and more") << QByteArray("<defs>\r\n<defs>\r\n") << true;
+}
+
+// Catalogue files are loaded only when they were made from the folder a renewal would read now.
+void MainWindowTest::catalogueOfAnotherFolderIsRenewed()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(bool, renewed);
+    const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
+    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({ QStringLiteral("CAN") }));
+    m_prefix->writeFile(StartDirectory + QStringLiteral("\\mP - PIC_mcus.txt"), "X1\r\n");
+    m_prefix->writeFile(StartDirectory + QStringLiteral("\\mP - PIC_libs.txt"), "Zeta\r\n");
+    const QByteArray defsHost = QFile::encodeName(m_prefix->host(defs));
+    if (record != "none")
+        m_prefix->writeFile(StartDirectory + QStringLiteral("\\mP - PIC_defs.txt"), record.replace("<defs>", defsHost));
+
+    startProgram();
+
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(m_form->CheckListBox2->items(), renewed ? QStringList({ "A" }) : QStringList({ "X1" }));
+    QCOMPARE(m_form->CheckListBox1->items(), renewed ? QStringList({ "CAN" }) : QStringList({ "Zeta" }));
+    if (renewed)
+        QCOMPARE(m_prefix->readFile(StartDirectory + QStringLiteral("\\mP - PIC_defs.txt")),
+                 "\xEF\xBB\xBF" + defsHost + "\r\n");
+}
+
+// The issue's case: Setup pointed a type at another folder; the next start lists that folder's MCUs,
+// and "Renew Lists" and every later selection keep to it.
+void MainWindowTest::settingsPointingElsewhereRenewTheCatalogue()
+{
+    const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
+    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({ QStringLiteral("CAN") }));
+    m_prefix->writeFile(defs + QStringLiteral("\\Both.mlk"), definitionFile({ QStringLiteral("OLD") }));
+    m_prefix->writeFile(QStringLiteral("C:\\New\\Defs\\Both.mlk"), definitionFile({ QStringLiteral("NEW") }));
+    startProgram();
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({ "A", "Both" }));
+
+    writeSettings("[PIC]\r\nmP=C:\\New\\Defs\r\n");
+    restartProgram();
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({ "Both" }));
+    QCOMPARE(m_form->CheckListBox1->items(), QStringList({ "NEW" }));
+    restartProgram();
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({ "Both" }));
+    QVERIFY(m_errors.isEmpty());
+}
+
+// The record is emptied before the catalogue files are written and filled after both: a pair that a
+// failure left half-written (a new MCU list beside the old library list) is renewed next time.
+void MainWindowTest::renewalCutShortIsRenewedAtTheNextSwitch()
+{
+    const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
+    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({ QStringLiteral("CAN") }));
+    startProgram();
+    const QString libraries = StartDirectory + QStringLiteral("\\mP - PIC_libs.txt");
+    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), definitionFile({ QStringLiteral("SPI") }));
+    // A folder in the library catalogue's place: the MCU catalogue is written, the library one is not.
+    QVERIFY(QFile::remove(m_prefix->host(libraries)));
+    QVERIFY(QDir().mkpath(m_prefix->host(libraries)));
+
+    QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY2(m_errors.first().startsWith(QStringLiteral("Cannot create file \"") + libraries), qPrintable(m_errors.first()));
+    QCOMPARE(m_prefix->readFile(StartDirectory + QStringLiteral("\\mP - PIC_mcus.txt")), QByteArray("A\r\nB\r\n"));
+    QVERIFY(QDir().rmdir(m_prefix->host(libraries)));
+    m_prefix->writeFile(libraries, "CAN\r\n");
+    m_errors.clear();
+
+    restartProgram();
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(m_form->CheckListBox1->items(), QStringList({ "CAN", "SPI" }));
+    QCOMPARE(m_prefix->readFile(libraries), QByteArray("CAN\r\nSPI\r\n"));
+}
+
+// The selection is saved with its caption, so a compiler installed since does not move it.
+void MainWindowTest::savedCaptionOutlastsANewCompiler()
+{
+    m_prefix->makeDir(publicDefsDir(QStringLiteral("mikroC PRO for PIC")));
+    startProgram();
+    QVERIFY(settingsContent().endsWith("[TypeSelection]\r\nValue=0\r\nCaption=mC - PIC\r\n"));
+
+    m_prefix->makeDir(publicDefsDir(QStringLiteral("mikroBasic PRO for PIC")));
+    restartProgram();
+
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(listedTypes(), QStringList({ "mB - PIC", "mC - PIC" }));
+    QCOMPARE(m_form->RadioGroup1->itemIndex(), 1);
+    QCOMPARE(platform::currentDirectory(), publicDefsDir(QStringLiteral("mikroC PRO for PIC")));
+    QVERIFY(settingsContent().endsWith("[TypeSelection]\r\nValue=1\r\nCaption=mC - PIC\r\n"));
 }
 
 void MainWindowTest::unwritableSettingsFileStopsStartUp()

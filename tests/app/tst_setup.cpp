@@ -1,6 +1,7 @@
 // Built as a program named Chipsift in a folder of its own, so that its settings file and the
 // Setup menu's "Chipsift.ini" are one file, as when the real program runs in its own folder.
 #include "DefinitionFile.h"
+#include "EditorDriver.h"
 #include "TestPrefix.h"
 #include "app/MainUnit.h"
 #include "dialogs/EditfileEnglish.h"
@@ -32,6 +33,8 @@ private slots:
 
     void missingFileIsCreatedEmptyAndCloseChangesNothing();
     void savedSelectionTakesEffectAtOnce();
+    void savedFileTakesEffectHoweverTheEditorIsLeft_data();
+    void savedFileTakesEffectHoweverTheEditorIsLeft();
 
 private:
     void startProgram();
@@ -146,6 +149,61 @@ void SetupCommandTest::savedSelectionTakesEffectAtOnce()
     QCOMPARE(platform::currentDirectory(), publicDefsDir(QStringLiteral("mikroBasic PRO for PIC")));
     QCOMPARE(m_form->CheckListBox2->items(), QStringList({ "B" }));
     QVERIFY(!m_form->CheckListBox2->isChecked(0));
+}
+
+enum class Leave { CloseButton, CloseBox, CloseBoxAnswerNo, CloseBoxAnswerYes };
+Q_DECLARE_METATYPE(Leave)
+
+void SetupCommandTest::savedFileTakesEffectHoweverTheEditorIsLeft_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<Leave>("leave");
+    QTest::addColumn<bool>("rerun");
+    QTest::newRow("Ctrl+S, Close") << true << Leave::CloseButton << true;
+    QTest::newRow("Ctrl+S, close box") << true << Leave::CloseBox << true;
+    QTest::newRow("Ctrl+S, more typing, close box, No") << true << Leave::CloseBoxAnswerNo << true;
+    QTest::newRow("no save, close box, Yes") << false << Leave::CloseBoxAnswerYes << true;
+    QTest::newRow("no save, close box, No") << false << Leave::CloseBoxAnswerNo << false;
+}
+
+// Whenever the file was saved while the editor showed, the start-up runs again and the new Defs
+// folder is read.
+void SetupCommandTest::savedFileTakesEffectHoweverTheEditorIsLeft()
+{
+    QFETCH(bool, save);
+    QFETCH(Leave, leave);
+    QFETCH(bool, rerun);
+    m_prefix->writeFile(QStringLiteral("C:\\New\\N.mlk"), definitionFile({ QStringLiteral("USB") }));
+    startProgram();
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({ "A" }));
+
+    runSetup([&] {
+        QTextCursor folder = EditFileForm->Memo1->document()->find(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")));
+        QVERIFY(!folder.isNull());
+        folder.insertText(QStringLiteral("C:\\New"));
+        if (save)
+            QTest::keyClick(EditFileForm->Memo1, Qt::Key_S, Qt::ControlModifier);
+        switch (leave) {
+        case Leave::CloseButton:
+            QTest::mouseClick(EditFileForm->SluitenButton, Qt::LeftButton);
+            break;
+        case Leave::CloseBox:
+            EditFileForm->close();
+            break;
+        case Leave::CloseBoxAnswerNo:
+        case Leave::CloseBoxAnswerYes:
+            EditFileForm->Memo1->moveCursor(QTextCursor::End);
+            editordriver::type(*EditFileForm, QStringLiteral(";"));
+            editordriver::answerNextQuestion(leave == Leave::CloseBoxAnswerYes ? 6 : 7);
+            EditFileForm->close();
+            break;
+        }
+    });
+
+    QCOMPARE(m_form->Timer1->isActive(), rerun);
+    QTRY_VERIFY(!m_form->Timer1->isActive());
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(m_form->CheckListBox2->items(), rerun ? QStringList({ "N" }) : QStringList({ "A" }));
 }
 
 QTEST_MAIN(SetupCommandTest)

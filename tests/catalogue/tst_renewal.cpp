@@ -8,9 +8,15 @@
 #include "platform/WinPath.h"
 
 #include "DefinitionFile.h"
+#include "SmallDisk.h"
 #include "TestPrefix.h"
 
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Renewal and loading of the catalogue lists on a real prefix: definition files in C:\Defs (the
 // current directory), catalogue files in C:\Start.
@@ -123,6 +129,59 @@ private slots:
         }
         // The failing MCU was listed before its file was read; the one after it never was.
         QCOMPARE(listed, (QStringList{"A", "B"}));
+    }
+
+    // What is no regular file, or far larger than any definition file, fails the renewal like an
+    // unreadable file, with its path and why, instead of a wait without end or memory running out.
+    void renewalRefusesNonRegularAndHugeFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("pipe") << "fifo" << "It is not a regular file (a pipe, device or socket).";
+        QTest::newRow("link to an endless device") << "zero" << "It is not a regular file (a pipe, device or socket).";
+        QTest::newRow("far too large") << "huge" << "The file is larger than 16777216 bytes, more than a file of its kind holds.";
+    }
+    void renewalRefusesNonRegularAndHugeFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        writeDefinition(QStringLiteral("A.mlk"), {"CAN"});
+        const QByteArray path = QFile::encodeName(m_prefix->host(QStringLiteral("C:\\Defs\\B.mlk")));
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(path.constData(), 0644), 0);
+        } else if (kind == QLatin1String("zero")) {
+            QCOMPARE(::symlink("/dev/zero", path.constData()), 0);
+        } else {
+            QFile file(QFile::decodeName(path));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(qint64(16) * 1024 * 1024 + 1));
+        }
+        try {
+            scanDefinitionFiles();
+            QFAIL("the renewal read what is no definition file");
+        } catch (const platform::FileOpenError &error) {
+            QCOMPARE(error.message(), QStringLiteral("Cannot open file \"C:\\Defs\\B.mlk\". ") + reason);
+        }
+    }
+
+    // A file name that is not UTF-8 is listed and read by its own bytes, so the type stays whole.
+    void renewalReadsNamesThatAreNotUtf8()
+    {
+        writeDefinition(QStringLiteral("A.mlk"), {"CAN"});
+        const QByteArray path = QFile::encodeName(m_prefix->host(QStringLiteral("C:\\Defs"))) + "/B\xe9.mlk";
+        FILE *file = std::fopen(path.constData(), "wb");
+        QVERIFY(file);
+        const QByteArray content = definitionFile({"LATIN"});
+        QCOMPARE(std::fwrite(content.constData(), 1, size_t(content.size()), file), size_t(content.size()));
+        std::fclose(file);
+        // Qt's own clean-up cannot name a file whose name is not UTF-8.
+        const auto removeFile = qScopeGuard([&path] { ::unlink(path.constData()); });
+        const RenewalResult result = scanDefinitionFiles();
+        const QString mcu = QStringLiteral("B") + QChar(0xF0E9);
+        QCOMPARE(result.mcus, (QStringList{"A", mcu}));
+        QCOMPARE(result.libraries, (QStringList{"CAN", "LATIN"}));
+        QStringList libraries;
+        ReadMcuLibraries(mcu, libraries);
+        QCOMPARE(libraries, QStringList{"LATIN"});
     }
 
     // Files are read on several threads, yet every run ends as the sequential steps do: the MCUs
@@ -307,6 +366,73 @@ private slots:
         CatalogueStore fresh;
         fresh.saveLibraries(paths.libraries, result.libraries);
         QCOMPARE(m_prefix->readFile(paths.libraries), QByteArray("Caf\xE9\r\nCAN\r\n"));
+    }
+
+    // A list with a name outside Windows-1252 is written in UTF-8 with its mark; one whose names all
+    // fit stays ANSI, byte for byte. Either way the next start loads the names as they were.
+    void namesOutsideAnsiComeBack_data()
+    {
+        QTest::addColumn<QString>("mcuFile");
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QByteArray>("mcus");
+        QTest::addColumn<QByteArray>("libraries");
+
+        QTest::newRow("Greek names") << QStringLiteral("P18F\u0395\u03BB.mlk") << QStringLiteral("\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC")
+                                     << QByteArray("\xEF\xBB\xBF" "P18F\xCE\x95\xCE\xBB\r\n")
+                                     << QByteArray("\xEF\xBB\xBF" "CAN\r\n\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC\r\n");
+        QTest::newRow("Greek MCU, ANSI library") << QStringLiteral("P18F\u03A9.mlk") << QStringLiteral("Caf\u00E9")
+                                                 << QByteArray("\xEF\xBB\xBF" "P18F\xCE\xA9\r\n")
+                                                 << QByteArray("Caf\xE9\r\nCAN\r\n");
+        QTest::newRow("names that fit ANSI") << QStringLiteral("P18F\u00C4\u20AC.mlk") << QStringLiteral("\u0160tart")
+                                             << QByteArray("P18F\xC4\x80\r\n") << QByteArray("CAN\r\n\x8Atart\r\n");
+        QTest::newRow("a character outside the Basic Multilingual Plane")
+            << QStringLiteral("P18F.mlk") << QStringLiteral("Lib\U0001F600") << QByteArray("P18F\r\n")
+            << QByteArray("\xEF\xBB\xBF" "CAN\r\nLib\xF0\x9F\x98\x80\r\n");
+    }
+
+    void namesOutsideAnsiComeBack()
+    {
+        QFETCH(QString, mcuFile);
+        QFETCH(QString, library);
+        QFETCH(QByteArray, mcus);
+        QFETCH(QByteArray, libraries);
+        writeDefinition(mcuFile, {"CAN", library}, platform::TextEncoding::Utf8);
+        const CataloguePaths paths = cataloguePathsOf(QStringLiteral("C:\\Start"), QStringLiteral("mC - PIC"));
+        const RenewalResult result = scanDefinitionFiles();
+        CatalogueStore store;
+        store.saveMcus(paths.mcus, result.mcus);
+        store.saveLibraries(paths.libraries, result.libraries);
+        QCOMPARE(m_prefix->readFile(paths.mcus), mcus);
+        QCOMPARE(m_prefix->readFile(paths.libraries), libraries);
+
+        CatalogueStore nextStart;
+        QCOMPARE(nextStart.loadMcus(paths.mcus), result.mcus);
+        QCOMPARE(nextStart.loadLibraries(paths.libraries), result.libraries);
+        QCOMPARE(result.mcus, QStringList{mcuFile.chopped(4)});
+    }
+
+    // On a full disk a catalogue file keeps its old content and the save fails with the system's reason.
+    void fullDiskKeepsCatalogueFile()
+    {
+        SmallDisk disk(m_prefix->host(QStringLiteral("C:\\Start")));
+        if (!disk.isMounted())
+            QSKIP("a small file system cannot be mounted here (this takes root)");
+        const CataloguePaths paths = cataloguePathsOf(QStringLiteral("C:\\Start"), QStringLiteral("mC - PIC"));
+        m_prefix->writeFile(paths.mcus, "P16F84A\r\n");
+        disk.fill();
+        QStringList mcus;
+        for (int i = 0; i < 1000; ++i)
+            mcus.append(QStringLiteral("P18F%1").arg(i));
+        CatalogueStore store;
+        QString message;
+        try {
+            store.saveMcus(paths.mcus, mcus);
+        } catch (const platform::FileCreateError &error) {
+            message = error.message();
+        }
+        QCOMPARE(message, QStringLiteral("Cannot create file \"C:\\Start\\mC - PIC_mcus.txt\". "
+                                         "There is not enough space on the disk."));
+        QCOMPARE(m_prefix->readFile(paths.mcus), QByteArray("P16F84A\r\n"));
     }
 
     void loadingTakesFilesAsTheyAre()

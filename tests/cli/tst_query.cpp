@@ -9,7 +9,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // chipsift-query run as a process on a prefix with two compilers: mikroC PRO for PIC (four MCUs)
 // and mikroC PRO for dsPIC (three), their default Defs folders, and a settings file of the test's own.
@@ -85,6 +91,7 @@ private slots:
         m_prefix = new TestPrefix;
         m_dir = new QTemporaryDir;
         QVERIFY(m_prefix->isValid() && m_dir->isValid());
+        writeSettings(QByteArray());
         writeDefinition(picDefs(), "P16F84A", {"EEPROM", "uart"});
         writeDefinition(picDefs(), "P16F877A", {"ADC", "I2C"});
         writeDefinition(picDefs(), "P18F452", {"UART", "ADC", "I2C", "CAN", "ADC", "lcd"});
@@ -311,8 +318,8 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
         QTest::newRow("unreadable") << QStringList{"show", "P18F2550"} << QStringLiteral("List index out of bounds (2)");
-        QTest::newRow("unknown") << QStringList{"show", "P18F"}
-                                 << QStringLiteral("chipsift-query: unknown MCU \"P18F\" in mC - PIC\n");
+        QTest::newRow("unknown: every type searched") << QStringList{"show", "P18F"}
+                                 << QStringLiteral("chipsift-query: unknown MCU \"P18F\" in mC - PIC, mC - dsPIC\n");
         QTest::newRow("unknown in every type") << QStringList{"show", "P18F", "--type", "all"}
                                                << QStringLiteral("unknown MCU \"P18F\" in mC - PIC, mC - dsPIC");
     }
@@ -343,6 +350,10 @@ private slots:
                                                          << QStringList{"mcus"} << 0 << QStringList{"Q1"};
         QTest::newRow("names in another case") << QByteArray("[typeselection]\r\nVALUE=0x1\r\n") << QStringList{"mcus"}
                                                << 0 << dspic;
+        QTest::newRow("the saved caption outweighs the position")
+                << elsewhere + "[TypeSelection]\r\nValue=0\r\nCaption=mC - dsPIC\r\n" << QStringList{"mcus"} << 0 << dspic;
+        QTest::newRow("a caption no longer listed leaves the position")
+                << elsewhere + "[TypeSelection]\r\nValue=1\r\nCaption=mB - PIC\r\n" << QStringList{"mcus"} << 0 << dspic;
         QTest::newRow("all types with one pointed elsewhere")
                 << elsewhere << QStringList{"match", "--type", "all", "--lib", "adc"} << 0
                 << QStringList{"mC - PIC\tQ1", "mC - dsPIC\tdsPIC30F4011"};
@@ -450,6 +461,70 @@ private slots:
                  (QStringList{"I2C", "UART"}));
     }
 
+    // A Defs folder in the settings file that begins with "/" is that host folder, whatever folder
+    // the query is started in.
+    void settingsHostPath_data()
+    {
+        QTest::addColumn<QString>("workingFolder"); // on C: (a Windows path) or the test's own folder
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("lines");
+        const QString onC = QStringLiteral("C:\\Users\\Public");
+        QTest::newRow("started on drive C") << onC << QStringList{"mcus"} << QStringList{"Q1"};
+        QTest::newRow("started on drive Z") << QString() << QStringList{"mcus"} << QStringList{"Q1"};
+        QTest::newRow("all types, started on drive C") << onC << QStringList{"mcus", "--type", "all", "--prefix", "q"}
+                                                       << QStringList{"mC - PIC\tQ1"};
+        QTest::newRow("types, started on drive C") << onC << QStringList{"types", "--type", "mc-pic"}
+                                                   << QStringList{"mC - PIC\tpresent\tC:\\Elsewhere\\Defs\t<host>\t1"};
+    }
+    void settingsHostPath()
+    {
+        QFETCH(QString, workingFolder);
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, lines);
+        const QString host = m_prefix->host(QStringLiteral("C:\\Elsewhere\\Defs"));
+        writeDefinition(QStringLiteral("C:\\Elsewhere\\Defs"), "Q1", {"ADC"});
+        writeSettings("[PIC]\r\nmC=" + QFile::encodeName(host) + "\r\n");
+        for (QString &line : lines)
+            line.replace(QStringLiteral("<host>"), host);
+        QProcess process;
+        process.setWorkingDirectory(workingFolder.isEmpty() ? m_dir->path() : m_prefix->host(workingFolder));
+        process.start(QStringLiteral(CHIPSIFT_QUERY), arguments + QStringList{"--settings", settingsPath()});
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), lines);
+        QCOMPARE(process.exitCode(), 0);
+    }
+
+    // Wine refuses a relative WINEPREFIX; so does the query, whatever it was asked.
+    void relativeWinePrefixRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("mcus") << QStringList{"mcus"};
+        QTest::newRow("types") << QStringList{"types"};
+        QTest::newRow("all types") << QStringList{"match", "--type", "all", "--lib", "ADC"};
+        QTest::newRow("a folder as a Linux path") << QStringList{"mcus", "--defs", "<host>"};
+        QTest::newRow("a folder as a Windows path") << QStringList{"mcus", "--defs", "C:\\"};
+    }
+    void relativeWinePrefixRefused()
+    {
+        QFETCH(QStringList, arguments);
+        arguments.replaceInStrings(QStringLiteral("<host>"), m_prefix->host(picDefs()));
+        // From the prefix's parent folder the relative prefix finds the compilers, until a folder changes.
+        const QString relative = QFileInfo(m_prefix->prefixPath()).fileName();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("WINEPREFIX"), relative);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(QFileInfo(m_prefix->prefixPath()).path());
+        process.start(QStringLiteral(CHIPSIFT_QUERY), arguments + QStringList{"--settings", settingsPath()});
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.readAllStandardOutput(), QByteArray());
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+                 QStringLiteral("chipsift-query: Invalid directory \"%1\" in WINEPREFIX: the Wine prefix must be an "
+                                "absolute path.\n").arg(relative));
+        QCOMPARE(process.exitCode(), 2);
+    }
+
     // Without --settings: Chipsift.ini beside the program when Chipsift lies beside it, else the
     // installed window's working folder.
     void defaultSettingsFile()
@@ -543,6 +618,301 @@ private slots:
         const QString err = QString::fromUtf8(run.err);
         QCOMPARE(run.out, QByteArray());
         QVERIFY2(err.contains(message) && err.contains(QStringLiteral("Try 'chipsift-query --help'")), qPrintable(err));
+        QCOMPARE(run.exitCode, 2);
+    }
+
+    // Output that does not reach its file is a failure, not a shorter answer.
+    void writeFailure_data()
+    {
+        QTest::addColumn<QString>("shell");
+        QTest::newRow("full disk") << QStringLiteral("exec \"$0\" \"$@\" > /dev/full");
+        QTest::newRow("standard output closed") << QStringLiteral("exec \"$0\" \"$@\" >&-");
+    }
+    void writeFailure()
+    {
+        QFETCH(QString, shell);
+        const QueryRun run = runProgram(QStringLiteral("/bin/sh"), QStringList{"-c", shell, QStringLiteral(CHIPSIFT_QUERY)}
+                                                                       + QStringList{"mcus", "--settings", settingsPath()});
+        QVERIFY2(run.err.startsWith("chipsift-query: cannot write to standard output: "), run.err.constData());
+        QCOMPARE(run.exitCode, 2);
+    }
+
+    // A Linux path names that folder, blanks and periods at its end included, never the folder that
+    // Windows' trimming would make of it.
+    void defsHostPathExact_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("trimmed");
+        QTest::newRow("trailing blank") << QStringLiteral("defs ") << QStringLiteral("defs");
+        QTest::newRow("trailing period") << QStringLiteral("old.") << QStringLiteral("old");
+        QTest::newRow("trailing periods and blank") << QStringLiteral("v2.. ") << QStringLiteral("v2");
+    }
+    void defsHostPathExact()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, trimmed);
+        writeDefinition(QStringLiteral("C:\\x\\") + trimmed, "WRONG", {"ADC"});
+        QVERIFY(QDir().mkpath(m_prefix->host(QStringLiteral("C:\\x\\")) + QLatin1Char('/') + folder));
+        const QString host = m_prefix->host(QStringLiteral("C:\\x")) + QLatin1Char('/') + folder;
+        QFile file(host + QStringLiteral("/RIGHT.mlk"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(definitionFile({"ADC", "CAN"}));
+        file.close();
+        QCOMPARE(query({"mcus", "--defs", host}).lines(), QStringList{"RIGHT"});
+        const QueryRun match = query({"match", "--defs", host, "--lib", "CAN"});
+        QCOMPARE(match.lines(), QStringList{"RIGHT"});
+        QCOMPARE(match.err, QByteArray());
+        QCOMPARE(query({"show", "right", "--defs", host}).lines(), (QStringList{"ADC", "CAN"}));
+    }
+
+    // A settings file named on the command line must be there and readable; only the default one
+    // may be missing.
+    void namedSettingsFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("missing") << QStringLiteral("missing") << QStringLiteral("no such file");
+        QTest::newRow("a folder") << QStringLiteral("folder") << QStringLiteral("not a regular file");
+        QTest::newRow("a pipe") << QStringLiteral("fifo") << QStringLiteral("not a regular file");
+        QTest::newRow("unreadable") << QStringLiteral("unreadable") << QStringLiteral("Permission denied");
+    }
+    void namedSettingsFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, problem);
+        const QString path = m_dir->filePath(QStringLiteral("named.ini"));
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        } else if (kind == QLatin1String("unreadable")) {
+            if (::geteuid() == 0)
+                QSKIP("permissions do not stop the superuser");
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[TypeSelection]\r\nValue=1\r\n");
+            file.close();
+            QVERIFY(file.setPermissions(QFileDevice::WriteOwner));
+        }
+        for (const QStringList &arguments : {QStringList{"mcus"}, QStringList{"mcus", "--defs", m_prefix->host(picDefs())},
+                                             QStringList{"types"}}) {
+            const QueryRun run = runProgram(QStringLiteral(CHIPSIFT_QUERY), arguments + QStringList{"--settings", path});
+            QCOMPARE(run.out, QByteArray());
+            const QString err = QString::fromUtf8(run.err);
+            QVERIFY2(err.startsWith(QStringLiteral("chipsift-query: the settings file ")) && err.contains(path)
+                             && err.contains(problem),
+                     qPrintable(err));
+            QCOMPARE(run.exitCode, 2);
+        }
+    }
+
+    // A folder that can be entered but not listed, or not even entered, is an error with its path and
+    // the system's reason, never an empty answer.
+    void listErrors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("Defs folder, enter only") << QStringList{"mcus"} << 0100;
+        QTest::newRow("Defs folder, no access") << QStringList{"match", "--lib", "ADC"} << 0;
+        QTest::newRow("all types") << QStringList{"libraries", "--type", "all"} << 0100;
+        QTest::newRow("types") << QStringList{"types"} << 0100;
+        QTest::newRow("folder named by --defs") << QStringList{"mcus", "--defs", "<pic>"} << 0;
+    }
+    void listErrors()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, mode);
+        if (::geteuid() == 0)
+            QSKIP("permissions do not stop the superuser");
+        const QString host = m_prefix->host(picDefs());
+        arguments.replaceInStrings(QStringLiteral("<pic>"), host);
+        QCOMPARE(::chmod(QFile::encodeName(host).constData(), mode_t(mode)), 0);
+        const QueryRun run = query(arguments);
+        ::chmod(QFile::encodeName(host).constData(), 0755);
+        QCOMPARE(run.err, ("chipsift-query: cannot list the folder " + host + ": Access is denied.\n").toUtf8());
+        QCOMPARE(run.exitCode, 2);
+    }
+
+    // What is no regular file, or far larger than any definition file, is reported like an unreadable
+    // file and the others are answered.
+    void nonRegularOrHugeFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("pipe") << QStringLiteral("fifo") << QStringLiteral("It is not a regular file");
+        QTest::newRow("link to a device") << QStringLiteral("device") << QStringLiteral("It is not a regular file");
+        QTest::newRow("far too large") << QStringLiteral("huge") << QStringLiteral("The file is larger than 16777216 bytes");
+    }
+    void nonRegularOrHugeFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString path = m_prefix->host(picDefs()) + QStringLiteral("/P18F9999.mlk");
+        const QByteArray encoded = QFile::encodeName(path);
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(encoded.constData(), 0644), 0);
+        } else if (kind == QLatin1String("device")) {
+            QCOMPARE(::symlink("/dev/zero", encoded.constData()), 0);
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(qint64(17) * 1024 * 1024));
+        }
+        const QueryRun run = query({"match", "--lib", "ADC"});
+        QCOMPARE(run.lines(), (QStringList{"P16F877A", "P18F452", "P18F4550"}));
+        const QString expected = path + QStringLiteral(": Cannot open file \"") + picDefs()
+                                 + QStringLiteral("\\P18F9999.mlk\". ") + reason;
+        QVERIFY2(QString::fromUtf8(run.err).startsWith(QStringLiteral("chipsift-query: ") + expected), run.err.constData());
+        QCOMPARE(run.err.count('\n'), 1);
+        QCOMPARE(run.exitCode, 2);
+    }
+
+    // Two files whose names differ in letter case only are two MCUs, each read from its own file.
+    void caseDistinctFiles_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("match the upper-case file") << QStringList{"match", "--lib", "UPPER", "--prefix", "p18f452"}
+                                                   << QStringList{"P18F452"};
+        QTest::newRow("match the lower-case file") << QStringList{"match", "--lib", "lower", "--prefix", "p18f452"}
+                                                   << QStringList{"p18f452"};
+        QTest::newRow("libraries count both") << QStringList{"libraries", "--type", "mc-pic"}
+                                              << QStringList{"ADC\t2", "EEPROM\t1", "I2C\t2", "lower\t1", "uart\t1",
+                                                             "UART_Remappable\t1", "UPPER\t1", "USB\t1"};
+        QTest::newRow("show the exact name") << QStringList{"show", "p18f452"} << QStringList{"lower"};
+        QTest::newRow("show the other exact name") << QStringList{"show", "P18F452"} << QStringList{"UPPER"};
+    }
+    void caseDistinctFiles()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, lines);
+        writeDefinition(picDefs(), "P18F452", {"UPPER"});
+        QVERIFY(QFile::rename(m_prefix->host(picDefs()) + QStringLiteral("/P18F452.mlk"),
+                              m_prefix->host(picDefs()) + QStringLiteral("/P18F452.MLK")));
+        writeDefinition(picDefs(), "p18f452", {"lower"});
+        const QueryRun run = query(arguments);
+        QCOMPARE(run.lines(), lines);
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+    }
+
+    // A file name that is not UTF-8 (Latin-1 "B\xe9") is listed, matched and shown by its own name;
+    // the byte that is no UTF-8 is written as U+F0E9, which a name given back in the same bytes meets.
+    void nonUtf8FileName()
+    {
+        const QByteArray name = QFile::encodeName(m_prefix->host(picDefs())) + "/P18F\xe9.mlk";
+        FILE *raw = std::fopen(name.constData(), "wb");
+        QVERIFY(raw);
+        const QByteArray content = definitionFile({"ADC", "LATIN"});
+        QCOMPARE(std::fwrite(content.constData(), 1, size_t(content.size()), raw), size_t(content.size()));
+        std::fclose(raw);
+        // Qt's own clean-up cannot name a file whose name is not UTF-8.
+        const auto removeFile = qScopeGuard([&name] { ::unlink(name.constData()); });
+        const QString listed = QStringLiteral("P18F") + QChar(0xF0E9);
+
+        const QueryRun mcus = query({"mcus", "--prefix", "p18"});
+        QCOMPARE(mcus.lines(), (QStringList{"P18F452", "P18F4550", listed}));
+        const QueryRun match = query({"match", "--lib", "latin"});
+        QCOMPARE(match.lines(), QStringList{listed});
+        QCOMPARE(match.err, QByteArray());
+        QCOMPARE(match.exitCode, 0);
+        const QueryRun libraries = query({"libraries"});
+        QVERIFY2(libraries.lines().contains(QStringLiteral("LATIN\t1")), libraries.out.constData());
+        QCOMPARE(libraries.exitCode, 0);
+        // The name as the shell passes it, in its own bytes.
+        const QueryRun show = runProgram(QStringLiteral("/bin/sh"),
+                                         {"-c", QStringLiteral("exec \"$0\" show \"$(printf 'p18f\\351')\" --settings \"$1\""),
+                                          QStringLiteral(CHIPSIFT_QUERY), settingsPath()});
+        QCOMPARE(show.lines(), (QStringList{"ADC", "LATIN"}));
+        QCOMPARE(show.exitCode, 0);
+    }
+
+    // Without --type, an MCU that the selected type lacks is looked up in every type and answered
+    // as with --type all.
+    void showWithoutType_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("mcu");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("in another type") << QByteArray() << QStringLiteral("dspic30f4011") << 0
+                                         << QStringList{"mC - dsPIC\tADC", "mC - dsPIC\tCAN", "mC - dsPIC\tUART"}
+                                         << QString();
+        QTest::newRow("in the selected type only") << QByteArray() << QStringLiteral("P18F4550") << 0
+                                                   << QStringList{"ADC", "I2C", "UART_Remappable", "USB"} << QString();
+        QTest::newRow("in both: the selected type answers") << QByteArray() << QStringLiteral("BOTH") << 0
+                                                            << QStringList{"CAN"} << QString();
+        QTest::newRow("in both, the other selected")
+                << QByteArray("[TypeSelection]\r\nValue=1\r\n") << QStringLiteral("BOTH") << 0 << QStringList{"SPI"}
+                << QString();
+        QTest::newRow("in no type") << QByteArray() << QStringLiteral("P99") << 2 << QStringList{}
+                                    << QStringLiteral("chipsift-query: unknown MCU \"P99\" in mC - PIC, mC - dsPIC\n");
+    }
+    void showWithoutType()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, mcu);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, err);
+        if (!settings.isEmpty())
+            writeSettings(settings);
+        writeDefinition(picDefs(), "BOTH", {"CAN"});
+        writeDefinition(dspicDefs(), "BOTH", {"SPI"});
+        const QueryRun run = query({"show", mcu});
+        QCOMPARE(run.lines(), lines);
+        QCOMPARE(QString::fromUtf8(run.err), err);
+        QCOMPARE(run.exitCode, exitCode);
+    }
+
+    // A library name cut inside a surrogate pair (255 units, the last a high surrogate) is written
+    // with U+FFFD in its place, so that strict JSON parsers take the output.
+    void loneSurrogates_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("json") << QStringLiteral("json");
+        QTest::newRow("csv") << QStringLiteral("csv");
+        QTest::newRow("text") << QStringLiteral("text");
+    }
+    void loneSurrogates()
+    {
+        QFETCH(QString, format);
+        const QString cut = QString(254, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x98\x80");
+        m_prefix->writeFile(picDefs() + QStringLiteral("\\P10.mlk"),
+                            definitionFile({cut}, platform::TextEncoding::Utf8));
+        const QueryRun run = query({"show", "P10", "--format", format});
+        QCOMPARE(run.exitCode, 0);
+        QStringDecoder strict(QStringDecoder::Utf8);
+        const QString text = strict(run.out);
+        QVERIFY(!strict.hasError());
+        QVERIFY2(!run.out.contains("\\ud83d") && !run.out.contains("\\uD83D"), run.out.constData());
+        QVERIFY2(text.contains(QString(254, QLatin1Char('a')) + QChar::ReplacementCharacter), run.out.constData());
+        if (format == QLatin1String("json")) {
+            const QJsonArray rows = QJsonDocument::fromJson(run.out).array();
+            QCOMPARE(rows.size(), 1);
+            QCOMPARE(rows.at(0)["library"].toString(), QString(254, QLatin1Char('a')) + QChar::ReplacementCharacter);
+        }
+    }
+
+    // Past the most names one search delivers, the error names the folder and says why.
+    void tooManyFiles()
+    {
+        const QString host = m_prefix->host(QStringLiteral("C:\\Many"));
+        QVERIFY(QDir().mkpath(host));
+        for (int i = 0; i <= 65535; ++i) {
+            const QByteArray name = QFile::encodeName(host) + "/M" + QByteArray::number(i) + ".mlk";
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT, 0644);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+        }
+        const QueryRun run = query({"mcus", "--defs", host});
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(QString::fromUtf8(run.err),
+                 QStringLiteral("chipsift-query: the folder %1 holds more than 65,535 definition files, the most "
+                                "that one file search of Chipsift delivers (the window stops at it with \"Range "
+                                "check error\")\n")
+                         .arg(host));
         QCOMPARE(run.exitCode, 2);
     }
 

@@ -1,4 +1,5 @@
 #include "EditorDriver.h"
+#include "SmallDisk.h"
 #include "TestPrefix.h"
 
 #include "dialogs/EditfileEnglish.h"
@@ -409,6 +410,103 @@ private slots:
         // The failed Save left the Close button's result at 2.
         QCOMPARE(result, 2);
         QCOMPARE(m_form->Memo1->toPlainText(), QStringLiteral("k=v"));
+    }
+
+    // Typing a letter, deleting it and pressing Ctrl+S writes the file back as it was: what follows a
+    // NUL included, and the characters the text control cannot hold as themselves.
+    void unchangedTextSavesEveryByte_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("NUL in a line, sections after it")
+            << QByteArray("[TypeSelection]\r\nValue=1\0junk\r\n[PIC]\r\nmC=D:\\Custom\\Defs\r\n", 53);
+        QTest::newRow("NULs in a row, at the end") << QByteArray("a=1\r\n\0\0\0", 8);
+        QTest::newRow("NUL first") << QByteArray("\0[PIC]\r\n", 8);
+        QTest::newRow("UTF-8: NUL and the characters Qt takes for breaks")
+            << QByteArray("\xEF\xBB\xBF" "a\xE2\x80\xA8" "b\xE2\x80\xA9" "c\xEF\xB7\x90" "d\xEF\xB7\x91" "e\0f\r\n", 24);
+        QTest::newRow("UTF-16 LE with a NUL") << QByteArray("\xFF\xFE" "a\0\0\0b\0\r\0\n\0", 12);
+    }
+
+    void unchangedTextSavesEveryByte()
+    {
+        QFETCH(QByteArray, file);
+        m_prefix->writeFile(setupPath, file);
+        const int result = editWith(*m_form, setupPath, false, [&] {
+            type(*m_form, QStringLiteral("x"));
+            QTest::keyClick(m_form->Memo1, Qt::Key_Backspace);
+            QTest::keyClick(m_form->Memo1, Qt::Key_S, Qt::ControlModifier);
+            QTest::mouseClick(m_form->SluitenButton, Qt::LeftButton);
+        });
+        QCOMPARE(result, 1);
+        QCOMPARE(m_prefix->readFile(setupPath), file);
+    }
+
+    // A NUL shows as "␀", and what follows it shows too; an edited text writes it back as a NUL.
+    void nulIsShownAndWrittenBack()
+    {
+        m_prefix->writeFile(setupPath, QByteArray("[PIC]\r\nmC=a\0b\r\n[Paths]\r\nx=\0", 27));
+        QString shown;
+        editWith(*m_form, setupPath, false, [&] {
+            shown = m_form->Memo1->toPlainText();
+            type(*m_form, QStringLiteral(";"));
+            // Typed right after a stand-in, a letter is a letter.
+            QTest::keyClick(m_form->Memo1, Qt::Key_End, Qt::ControlModifier);
+            type(*m_form, QStringLiteral("z"));
+            QTest::keyClick(m_form->Memo1, Qt::Key_S, Qt::ControlModifier);
+            QTest::mouseClick(m_form->SluitenButton, Qt::LeftButton);
+        });
+        QCOMPARE(shown, QStringLiteral(u"[PIC]\nmC=a\u2400b\n[Paths]\nx=\u2400"));
+        QCOMPARE(m_prefix->readFile(setupPath), QByteArray(";[PIC]\r\nmC=a\0b\r\n[Paths]\r\nx=\0z", 29));
+    }
+
+    // Only CR LF, CR and LF are line breaks: the other characters an edited text holds are written
+    // as themselves.
+    void nonBreakingCharactersWrittenAsThemselves_data()
+    {
+        QTest::addColumn<QString>("character");
+        QTest::newRow("U+2028 line separator") << QStringLiteral(u"\u2028");
+        QTest::newRow("U+2029 paragraph separator") << QStringLiteral(u"\u2029");
+        QTest::newRow("U+FDD0") << QStringLiteral(u"\uFDD0");
+        QTest::newRow("U+FDD1") << QStringLiteral(u"\uFDD1");
+        QTest::newRow("U+0085 next line") << QStringLiteral(u"\u0085");
+    }
+
+    void nonBreakingCharactersWrittenAsThemselves()
+    {
+        QFETCH(QString, character);
+        const QByteArray mark("\xEF\xBB\xBF");
+        m_prefix->writeFile(setupPath, mark + (QStringLiteral("a") + character + QStringLiteral("b\r\n") + character).toUtf8());
+        int lines = 0;
+        editWith(*m_form, setupPath, false, [&] {
+            lines = m_form->Memo1->document()->blockCount();
+            type(*m_form, QStringLiteral("#"));
+            QTest::keyClick(m_form->Memo1, Qt::Key_S, Qt::ControlModifier);
+            QTest::mouseClick(m_form->SluitenButton, Qt::LeftButton);
+        });
+        QCOMPARE(lines, 2);
+        QCOMPARE(m_prefix->readFile(setupPath), mark + (QStringLiteral("#a") + character + QStringLiteral("b\r\n") + character).toUtf8());
+    }
+
+    // On a full disk Save keeps the old file, reports the system's reason and leaves Save shown.
+    void fullDiskKeepsTheFileAndTheChange()
+    {
+        SmallDisk disk(m_prefix->host(QStringLiteral("C:\\Chipsift")));
+        if (!disk.isMounted())
+            QSKIP("a small file system cannot be mounted here (this takes root)");
+        const QByteArray before("[TypeSelection]\r\nValue=1\r\n");
+        m_prefix->writeFile(setupPath, before);
+        disk.fill();
+        bool saveShownAfterFailure = false;
+        editWith(*m_form, setupPath, false, [&] {
+            type(*m_form, QStringLiteral("k=v"));
+            QTest::mouseClick(m_form->BewaarButton, Qt::LeftButton);
+            saveShownAfterFailure = m_form->BewaarButton->isVisible();
+            answerNextQuestion(7);
+            QTest::mouseClick(m_form->SluitenButton, Qt::LeftButton);
+        });
+        QCOMPARE(m_errors, QStringList{QStringLiteral("Cannot create file \"C:\\Chipsift\\Chipsift.ini\". "
+                                                      "There is not enough space on the disk.")});
+        QVERIFY(saveShownAfterFailure);
+        QCOMPARE(m_prefix->readFile(setupPath), before);
     }
 
     void missingFolderWithCreateIfMissingPassesTheErrorOn()

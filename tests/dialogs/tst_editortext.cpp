@@ -32,6 +32,32 @@ private slots:
         QCOMPARE(withCrLf(text).left(offset), withCrLf(text.left(position)));
     }
 
+    // Stand-ins for what the text control cannot show as itself; every other character is itself.
+    void shownCharacters_data()
+    {
+        QTest::addColumn<int>("character");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("NUL") << 0x0000 << 0x2400;
+        QTest::newRow("paragraph separator") << 0x2029 << 0x00B6;
+        QTest::newRow("U+FDD0") << 0xFDD0 << 0xFFFD;
+        QTest::newRow("U+FDD1") << 0xFDD1 << 0xFFFD;
+        QTest::newRow("line separator") << 0x2028 << 0x2028;
+        QTest::newRow("U+FDD2") << 0xFDD2 << 0xFDD2;
+        QTest::newRow("letter") << int('a') << int('a');
+    }
+
+    void shownCharacters()
+    {
+        QFETCH(int, character);
+        QFETCH(int, shown);
+        QCOMPARE(shownCharacter(QChar(char16_t(character))), QChar(char16_t(shown)));
+    }
+
+    void lineBreaksBecomeLf()
+    {
+        QCOMPARE(withLfBreaks(u"a\r\nb\rc\nd\r\r\n\u2028\u2029"), QStringLiteral(u"a\nb\nc\nd\n\n\u2028\u2029"));
+    }
+
     void offsetBetweenCrAndLfGoesToTheBreak()
     {
         QCOMPARE(textPosition(u"ab\ncd", 3), 2);

@@ -1,6 +1,7 @@
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
 
+#include "SmallDisk.h"
 #include "TestPrefix.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -34,6 +37,9 @@ private slots:
     void refusedWrite();
     void readOnlyFileForUser();
     void readOnlyFileInWritableFolder();
+    void fullDiskKeepsFile();
+    void linkedFile();
+    void twoProcessesKeepEachOthersKeys();
     void readInteger_data();
     void readInteger();
     void writeInteger();
@@ -423,6 +429,98 @@ void TestIniFile::readOnlyFileInWritableFolder()
     ini.writeInteger("TypeSelection", "Value", 2);
     QCOMPARE(prefix.readFile(iniPath), QByteArray("[TypeSelection]\r\nValue=2\r\n"));
     QCOMPARE(modeOf(), mode_t(0640));
+}
+
+void TestIniFile::fullDiskKeepsFile()
+{
+    TestPrefix prefix;
+    SmallDisk disk(prefix.host("C:\\Cfg"));
+    if (!disk.isMounted())
+        QSKIP("a small file system cannot be mounted here (this takes root)");
+    const QByteArray before("[TypeSelection]\r\nValue=1\r\n[PIC]\r\nmC=C:\\Program Files\\Compilers\\mikroC PRO for PIC\\Defs\r\n");
+    prefix.writeFile(iniPath, before);
+    disk.fill();
+    IniFile ini(iniPath);
+    QString message;
+    try {
+        ini.writeString("PIC", "mB", QString(5000, u'x'));
+    } catch (const IniWriteError &error) {
+        message = error.message();
+    }
+    QCOMPARE(message, QStringLiteral("Unable to write to C:\\Cfg\\Chipsift.ini"));
+    QCOMPARE(prefix.readFile(iniPath), before);
+    QCOMPARE(QDir(prefix.host("C:\\Cfg")).entryList(QDir::Files | QDir::Hidden), (QStringList{"Chipsift.ini", "filler"}));
+}
+
+// A settings file that is a link is written through to a regular file and refused for anything else.
+void TestIniFile::linkedFile()
+{
+    TestPrefix prefix;
+    prefix.writeFile("C:\\Dotfiles\\Chipsift.ini", "[TypeSelection]\r\nValue=1\r\n");
+    prefix.makeDir("C:\\Cfg");
+    const QByteArray link = QFile::encodeName(prefix.host(iniPath));
+    QCOMPARE(::symlink(QFile::encodeName(prefix.host("C:\\Dotfiles\\Chipsift.ini")).constData(), link.constData()), 0);
+    IniFile ini(iniPath);
+    ini.writeInteger("TypeSelection", "Value", 2);
+    QCOMPARE(prefix.readFile("C:\\Dotfiles\\Chipsift.ini"), QByteArray("[TypeSelection]\r\nValue=2\r\n"));
+    QVERIFY(QFileInfo(prefix.host(iniPath)).isSymLink());
+
+    if (geteuid() != 0)
+        QSKIP("a device node takes root to make");
+    const QByteArray device = QFile::encodeName(prefix.host("C:\\Dotfiles\\null"));
+    QCOMPARE(::mknod(device.constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    QCOMPARE(::unlink(link.constData()), 0);
+    QCOMPARE(::symlink(device.constData(), link.constData()), 0);
+    QString message;
+    try {
+        ini.writeInteger("TypeSelection", "Value", 3);
+    } catch (const IniWriteError &error) {
+        message = error.message();
+    }
+    QCOMPARE(message, QStringLiteral("Unable to write to C:\\Cfg\\Chipsift.ini"));
+    struct stat status {};
+    QCOMPARE(::stat(device.constData(), &status), 0);
+    QVERIFY(S_ISCHR(status.st_mode));
+}
+
+// Two processes write keys of their own to one file at the same time: every key written is kept.
+void TestIniFile::twoProcessesKeepEachOthersKeys()
+{
+    TestPrefix prefix;
+    prefix.writeFile(iniPath, "[TypeSelection]\r\nValue=1\r\n");
+    const int keys = 60;
+    QList<pid_t> children;
+    for (const char *section : {"First", "Second"}) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            IniFile ini(iniPath);
+            try {
+                for (int i = 0; i < keys; ++i)
+                    ini.writeInteger(QLatin1String(section), QStringLiteral("k%1").arg(i), i);
+            } catch (const Error &) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        QVERIFY(child > 0);
+        children.append(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    IniFile ini(iniPath);
+    QStringList lost;
+    for (const char *section : {"First", "Second"}) {
+        for (int i = 0; i < keys; ++i) {
+            if (ini.readInteger(QLatin1String(section), QStringLiteral("k%1").arg(i), -1) != i)
+                lost.append(QStringLiteral("%1/k%2").arg(QLatin1String(section)).arg(i));
+        }
+    }
+    QCOMPARE(lost, QStringList());
+    QCOMPARE(ini.readInteger("TypeSelection", "Value", 0), 1);
+    QCOMPARE(QDir(prefix.host("C:\\Cfg")).entryList(QDir::Files | QDir::Hidden), QStringList{"Chipsift.ini"});
 }
 
 void TestIniFile::readInteger_data()

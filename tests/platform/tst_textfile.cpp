@@ -34,6 +34,10 @@ private slots:
     void readIntoReusedArray();
     void readCurrentDirectoryNames_data();
     void readCurrentDirectoryNames();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
+    void sizeLimitRefusesLargerFiles_data();
+    void sizeLimitRefusesLargerFiles();
     void openErrorsNameFullPath_data();
     void openErrorsNameFullPath();
     void createErrorsNameFullPath_data();
@@ -286,6 +290,72 @@ void TestTextFile::readCurrentDirectoryNames()
     const QByteArray bytes = readFileBytes(name);
     QDir::setCurrent(oldDir);
     QCOMPARE(bytes, content);
+}
+
+void TestTextFile::onlyRegularFilesAreRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("pipe") << "fifo";
+    QTest::newRow("link to an endless device") << "zero";
+    QTest::newRow("link to a pipe") << "link to fifo";
+}
+
+// A pipe would wait for a writer for ever and a device never end: both are refused when opened.
+void TestTextFile::onlyRegularFilesAreRead()
+{
+    QFETCH(QString, kind);
+
+    TestPrefix prefix;
+    prefix.makeDir("C:\\Work");
+    const QByteArray fifo = QFile::encodeName(prefix.host("C:\\Work\\pipe"));
+    const QByteArray name = QFile::encodeName(prefix.host("C:\\Work\\P.mlk"));
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(name.constData(), 0644), 0);
+    } else if (kind == QLatin1String("zero")) {
+        QCOMPARE(::symlink("/dev/zero", name.constData()), 0);
+    } else {
+        QCOMPARE(::mkfifo(fifo.constData(), 0644), 0);
+        QCOMPARE(::symlink(fifo.constData(), name.constData()), 0);
+    }
+    try {
+        readFileBytes("C:\\Work\\P.mlk");
+        QFAIL("no FileOpenError");
+    } catch (const FileOpenError &error) {
+        QCOMPARE(error.message(), QStringLiteral("Cannot open file \"C:\\Work\\P.mlk\". "
+                                                 "It is not a regular file (a pipe, device or socket)."));
+    }
+}
+
+void TestTextFile::sizeLimitRefusesLargerFiles_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("empty") << qint64(0) << qint64(0) << false;
+    QTest::newRow("at the limit") << qint64(4096) << qint64(4096) << false;
+    QTest::newRow("one byte more") << qint64(4097) << qint64(4096) << true;
+    QTest::newRow("far more") << qint64(1) << qint64(0) << true;
+}
+
+void TestTextFile::sizeLimitRefusesLargerFiles()
+{
+    QFETCH(qint64, size);
+    QFETCH(qint64, limit);
+    QFETCH(bool, refused);
+
+    TestPrefix prefix;
+    const QByteArray content(size, 'x');
+    prefix.writeFile("C:\\Work\\big.mlk", content);
+    QByteArray bytes;
+    try {
+        readFileBytes("C:\\Work\\big.mlk", bytes, limit);
+        QVERIFY(!refused);
+        QCOMPARE(bytes, content);
+    } catch (const FileOpenError &error) {
+        QVERIFY(refused);
+        QCOMPARE(error.message(), QStringLiteral("Cannot open file \"C:\\Work\\big.mlk\". The file is larger than %1 "
+                                                 "bytes, more than a file of its kind holds.").arg(limit));
+    }
 }
 
 void TestTextFile::openErrorsNameFullPath_data()

@@ -2,6 +2,7 @@
 #include "TestPrefix.h"
 
 #include "platform/Errors.h"
+#include "platform/HostName.h"
 #include "platform/WinPath.h"
 
 #include <QCoreApplication>
@@ -10,8 +11,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QtTest>
 
+#include <cstdio>
 #include <memory>
 #include <unistd.h>
 
@@ -69,6 +72,8 @@ private slots:
     void hostPathFallsBackWithoutLinks_data();
     void hostPathFallsBackWithoutLinks();
     void defaultPrefixIsWineInHome();
+    void relativePrefixIsRefused_data();
+    void relativePrefixIsRefused();
     void componentsFoundIgnoringCase_data();
     void componentsFoundIgnoringCase();
     void namesInCurrentDirectory_data();
@@ -83,6 +88,10 @@ private slots:
     void failedSetRaisesInOutError_data();
     void failedSetRaisesInOutError();
     void inaccessibleDirectoryIsAccessDenied();
+    void hostDirectoryEnteredExactly_data();
+    void hostDirectoryEnteredExactly();
+    void hostNamesKeepTheirBytes_data();
+    void hostNamesKeepTheirBytes();
 
     void existence_data();
     void existence();
@@ -325,6 +334,40 @@ void TestWinPath::defaultPrefixIsWineInHome()
     QCOMPARE(drivePath, home.path() + QStringLiteral("/.wine/drive_c/x"));
 }
 
+void TestWinPath::relativePrefixIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("prefix");
+    QTest::addColumn<QString>("expected"); // empty: refused
+
+    QTest::newRow("parent folder") << QByteArray("../wp") << QString();
+    QTest::newRow("plain name") << QByteArray("wp") << QString();
+    QTest::newRow("dot") << QByteArray("./wp") << QString();
+    QTest::newRow("tilde, which Wine does not expand") << QByteArray("~/.wine") << QString();
+    QTest::newRow("absolute") << QByteArray("/srv/wp") << QStringLiteral("/srv/wp");
+    QTest::newRow("absolute, untidy") << QByteArray("//srv/./wp/") << QStringLiteral("/srv/wp");
+}
+
+void TestWinPath::relativePrefixIsRefused()
+{
+    QFETCH(QByteArray, prefix);
+    QFETCH(QString, expected);
+    TestPrefix restored; // WINEPREFIX comes back when it goes
+    qputenv("WINEPREFIX", prefix);
+    QString found;
+    QString refusal;
+    try {
+        found = winePrefix();
+        hostPath(QStringLiteral("C:\\x"));
+    } catch (const WinePrefixError &error) {
+        refusal = error.message();
+    }
+    QCOMPARE(found, expected);
+    QCOMPARE(refusal, expected.isEmpty() ? QStringLiteral("Invalid directory \"%1\" in WINEPREFIX: the Wine prefix "
+                                                          "must be an absolute path.")
+                                                   .arg(QString::fromUtf8(prefix))
+                                         : QString());
+}
+
 void TestWinPath::componentsFoundIgnoringCase_data()
 {
     QTest::addColumn<QString>("windowsPath");
@@ -508,6 +551,81 @@ void TestWinPath::inaccessibleDirectoryIsAccessDenied()
     const QString message = errorOfSetCurrentDirectory(QStringLiteral("C:\\Closed"));
     QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(message, QStringLiteral("I/O error 5"));
+}
+
+void TestWinPath::hostDirectoryEnteredExactly_data()
+{
+    QTest::addColumn<QString>("folder");  // on C:, beside the folder Windows' trimming makes of it
+    QTest::addColumn<QString>("trimmed");
+    QTest::newRow("trailing blank") << "defs " << "defs";
+    QTest::newRow("trailing period") << "old." << "old";
+    QTest::newRow("trailing periods and blanks") << "v2. ." << "v2";
+}
+
+// A host folder entered by its own name stays that folder for every path within it, although
+// expansion trims what ends a name.
+void TestWinPath::hostDirectoryEnteredExactly()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, trimmed);
+
+    TestPrefix prefix;
+    prefix.writeFile(QStringLiteral("C:\\") + trimmed + QStringLiteral("\\f.txt"), "trimmed");
+    const QString host = prefix.driveC() + QLatin1Char('/') + folder;
+    QVERIFY(QDir().mkpath(host));
+    QFile file(host + QStringLiteral("/f.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("exact") == 5);
+    file.close();
+
+    setCurrentHostDirectory(host);
+    const QString windows = QStringLiteral("C:\\") + folder;
+    QCOMPARE(currentDirectory(), windows);
+    QCOMPARE(QDir::currentPath(), canonical(host));
+    QCOMPARE(platform::expandFileName(QStringLiteral("f.txt")), windows + QStringLiteral("\\f.txt"));
+    QCOMPARE(platform::expandFileName(windows + QStringLiteral("\\sub\\..\\f.txt")), windows + QStringLiteral("\\f.txt"));
+    QCOMPARE(platform::expandFileName(windows + QStringLiteral("\\..\\x")), QStringLiteral("C:\\x"));
+    QCOMPARE(hostPath(platform::expandFileName(QStringLiteral(".\\f.txt"))), host + QStringLiteral("/f.txt"));
+    QVERIFY(directoryExists(withTrailingDelimiter(windows)));
+    // A path that only looks alike is still trimmed, as Windows trims it.
+    QCOMPARE(platform::expandFileName(QStringLiteral("C:\\") + folder + QStringLiteral("x.")),
+             QStringLiteral("C:\\") + folder + QStringLiteral("x"));
+    platform::setCurrentDirectory(QStringLiteral("C:\\"));
+}
+
+void TestWinPath::hostNamesKeepTheirBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("ASCII") << QByteArray("P18F452.mlk") << QStringLiteral("P18F452.mlk");
+    QTest::newRow("UTF-8") << QByteArray("B\xc3\xa9.mlk") << QStringLiteral("B\u00e9.mlk");
+    QTest::newRow("Latin-1") << QByteArray("B\xe9.mlk") << QStringLiteral("B\uf0e9.mlk");
+    QTest::newRow("cut UTF-8 at the end") << QByteArray("A\xc3") << QStringLiteral("A\uf0c3");
+    QTest::newRow("UTF-8 beside a stray byte") << QByteArray("\xe2\x82\xac\xff") << QStringLiteral("\u20ac\uf0ff");
+    QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80") << QStringLiteral("\uf0ed\uf0a0\uf080");
+}
+
+// Names that are not UTF-8 are carried byte for byte, and lead back to their file.
+void TestWinPath::hostNamesKeepTheirBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, name);
+
+    QCOMPARE(fromHostName(bytes), name);
+    QCOMPARE(toHostName(name), bytes);
+
+    TestPrefix prefix;
+    prefix.makeDir(QStringLiteral("C:\\Names"));
+    const QByteArray path = QFile::encodeName(prefix.host(QStringLiteral("C:\\Names"))) + '/' + bytes;
+    FILE *file = std::fopen(path.constData(), "wb");
+    QVERIFY(file);
+    std::fputs("content", file);
+    std::fclose(file);
+    // Qt's own clean-up cannot name a file whose name is not UTF-8.
+    const auto removeFile = qScopeGuard([&path] { ::unlink(path.constData()); });
+    platform::setCurrentDirectory(QStringLiteral("C:\\Names"));
+    QVERIFY(fileExists(name));
+    QCOMPARE(toHostName(hostPath(QStringLiteral("C:\\Names\\") + name)), path);
+    platform::setCurrentDirectory(QStringLiteral("C:\\"));
 }
 
 void TestWinPath::existence_data()

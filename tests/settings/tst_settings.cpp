@@ -178,7 +178,7 @@ private slots:
 
         DefsDirArray read;
         read.fill(QStringLiteral("stale"));
-        QCOMPARE(readSettings(read), 0);
+        QCOMPARE(readSettings(read).position, 0);
         QCOMPARE(read, defaults);
     }
 
@@ -192,7 +192,7 @@ private slots:
         completeSettings(DefaultDefsDirsPublic);
         QCOMPARE(settingsFileBytes(), bytes);
         DefsDirArray read;
-        QCOMPARE(readSettings(read), 2);
+        QCOMPARE(readSettings(read).position, 2);
         QCOMPARE(read, dirs);
     }
 
@@ -205,7 +205,7 @@ private slots:
         expected += full.left(full.indexOf("[TypeSelection]"));
         QCOMPARE(settingsFileBytes(), expected);
         DefsDirArray read;
-        QCOMPARE(readSettings(read), 3);
+        QCOMPARE(readSettings(read).position, 3);
         QCOMPARE(read, DefaultDefsDirsPublic);
     }
 
@@ -218,10 +218,10 @@ private slots:
         const QByteArray notes = "[Notes]\r\nnote=a" + QByteArray(1, '\0') + "b\r\n";
         writeSettingsFile(notes + fullFile(dirs, "2"));
         completeSettings(DefaultDefsDirsPublic);
-        storeSelection(4);
-        QCOMPARE(settingsFileBytes(), notes + fullFile(dirs, "4"));
+        storeSelection(4, QStringLiteral("mB - PIC"));
+        QCOMPARE(settingsFileBytes(), notes + fullFile(dirs, "4\r\nCaption=mB - PIC"));
         DefsDirArray read;
-        QCOMPARE(readSettings(read), 4);
+        QCOMPARE(readSettings(read).position, 4);
         QCOMPARE(read, dirs);
     }
 
@@ -237,7 +237,7 @@ private slots:
         completeSettings(DefaultDefsDirsPublic);
         QCOMPARE(settingsFileBytes(), bytes + "\r\n" + fullFile(DefaultDefsDirsPublic, "0"));
         DefsDirArray read;
-        QCOMPARE(readSettings(read), 0);
+        QCOMPARE(readSettings(read).position, 0);
         QCOMPARE(read, DefaultDefsDirsPublic);
     }
 
@@ -252,7 +252,7 @@ private slots:
         QCOMPARE(after.count("Value="), 0);
 
         DefsDirArray read;
-        QCOMPARE(readSettings(read), 1);
+        QCOMPARE(readSettings(read).position, 1);
         QCOMPARE(read[0], QString());
         QCOMPARE(read[3], QStringLiteral("Q:\\quoted"));
         QCOMPARE(read[6], DefaultDefsDirsPublic[6]);
@@ -263,7 +263,7 @@ private slots:
     {
         DefsDirArray read;
         read.fill(QStringLiteral("stale"));
-        QCOMPARE(readSettings(read), 0);
+        QCOMPARE(readSettings(read).position, 0);
         for (const QString &dir : read)
             QCOMPARE(dir, QString());
     }
@@ -286,13 +286,13 @@ private slots:
         if (!bytes.isEmpty())
             writeSettingsFile(bytes);
         DefsDirArray asCompleted;
-        const int selection = readSettingsAsCompleted(settingsFilePath(), DefaultDefsDirsPublic, asCompleted);
+        const SavedSelection selection = readSettingsAsCompleted(settingsFilePath(), DefaultDefsDirsPublic, asCompleted);
         QCOMPARE(QFile::exists(settingsHostPath()), !bytes.isEmpty());
         QCOMPARE(settingsFileBytes(), bytes);
 
         completeSettings(DefaultDefsDirsPublic);
         DefsDirArray readBack;
-        QCOMPARE(selection, readSettings(readBack));
+        QCOMPARE(selection.position, readSettings(readBack).position);
         QCOMPARE(asCompleted, readBack);
     }
 
@@ -318,17 +318,77 @@ private slots:
         QFETCH(int, expected);
         writeSettingsFile("[TypeSelection]\r\nValue=" + value + "\r\n");
         DefsDirArray read;
-        QCOMPARE(readSettings(read), expected);
+        QCOMPARE(readSettings(read).position, expected);
     }
 
     void storeSelectionWritesDecimal()
     {
         completeSettings(DefaultDefsDirsPublic);
-        storeSelection(5);
-        QCOMPARE(settingsFileBytes(), fullFile(DefaultDefsDirsPublic, "5"));
-        storeSelection(-1);
+        storeSelection(5, QStringLiteral("mC - PIC32"));
+        QCOMPARE(settingsFileBytes(), fullFile(DefaultDefsDirsPublic, "5\r\nCaption=mC - PIC32"));
+        storeSelection(-1, QStringLiteral("mP - PIC"));
         DefsDirArray read;
-        QCOMPARE(readSettings(read), -1);
+        const SavedSelection saved = readSettings(read);
+        QCOMPARE(saved.position, -1);
+        QCOMPARE(saved.caption, QStringLiteral("mP - PIC"));
+    }
+
+    // The saved caption chooses among the listed types when it is one of them; the position serves
+    // files without a caption and a caption whose type is no longer listed.
+    void positionToSelect_data()
+    {
+        QTest::addColumn<QByteArray>("selection");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<int>("expected");
+        const QStringList listed{"mB - PIC", "mC - PIC", "mC - PIC32"};
+        QTest::newRow("a compiler installed before the saved one") << QByteArray("Value=0\r\nCaption=mC - PIC") << listed << 1;
+        QTest::newRow("caption and position agree") << QByteArray("Value=2\r\nCaption=mC - PIC32") << listed << 2;
+        QTest::newRow("no caption: position, as in older files") << QByteArray("Value=1") << listed << 1;
+        QTest::newRow("caption no longer listed") << QByteArray("Value=2\r\nCaption=mP - dsPIC") << listed << 2;
+        QTest::newRow("caption in another letter case") << QByteArray("Value=0\r\nCaption=mc - pic") << listed << 0;
+        QTest::newRow("empty caption") << QByteArray("Value=2\r\nCaption=") << listed << 2;
+        QTest::newRow("position past the end, caption listed") << QByteArray("Value=7\r\nCaption=mB - PIC") << listed << 0;
+        QTest::newRow("nothing listed") << QByteArray("Value=3\r\nCaption=mC - PIC") << QStringList() << 3;
+    }
+    void positionToSelect()
+    {
+        QFETCH(QByteArray, selection);
+        QFETCH(QStringList, listed);
+        QFETCH(int, expected);
+        writeSettingsFile("[TypeSelection]\r\n" + selection + "\r\n");
+        DefsDirArray read;
+        QCOMPARE(::positionToSelect(readSettings(read), listed), expected);
+        QCOMPARE(::positionToSelect(readSettingsAsCompleted(settingsFilePath(), DefaultDefsDirsPublic, read), listed),
+                 expected);
+    }
+
+    // A Defs folder that begins with "/" is a host path: it names that folder from whatever drive
+    // is current. Windows paths keep Windows' rules.
+    void hostPathValues_data()
+    {
+        QTest::addColumn<QString>("value"); // <C> is drive_c's host path
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("host path inside drive C") << "<C>/Elsewhere/Defs" << "C:\\Elsewhere\\Defs";
+        QTest::newRow("host path with . and ..") << "<C>/Elsewhere/./x/../Defs" << "C:\\Elsewhere\\Defs";
+        QTest::newRow("host path outside the prefix") << "/tmp" << "Z:\\tmp";
+        QTest::newRow("host root") << "/" << "Z:\\";
+        QTest::newRow("Windows path") << "D:\\Defs" << "D:\\Defs";
+        QTest::newRow("Windows path from the root of the current drive") << "\\Defs" << "\\Defs";
+        QTest::newRow("relative Windows path") << "Defs" << "Defs";
+        QTest::newRow("empty") << "" << "";
+    }
+    void hostPathValues()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        value.replace(QStringLiteral("<C>"), m_prefix->driveC());
+        writeSettingsFile("[dsPIC]\r\nmB=" + value.toUtf8() + "\r\n");
+        m_prefix->enter(QStringLiteral("C:\\Start"));
+        DefsDirArray read;
+        readSettings(read);
+        QCOMPARE(read[4], expected);
+        readSettingsAsCompleted(settingsFilePath(), DefaultDefsDirsPublic, read);
+        QCOMPARE(read[4], expected);
     }
 
     void refusedWriteNamesTheSettingsFile()
@@ -343,7 +403,7 @@ private slots:
             QCOMPARE(error.message(), expected);
         }
         try {
-            storeSelection(1);
+            storeSelection(1, QStringLiteral("mP - PIC"));
             QFAIL("storing the selection wrote over a directory");
         } catch (const platform::IniWriteError &error) {
             QCOMPARE(error.message(), expected);
