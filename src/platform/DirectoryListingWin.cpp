@@ -1,7 +1,10 @@
 #include "DirectoryListing.h"
 
+#include "Errors.h"
 #include "ListingNames.h"
 #include "WinPath.h"
+
+#include <QDir>
 
 #include <algorithm>
 
@@ -41,6 +44,18 @@ bool isDots(const QString &name)
 }
 
 } // namespace
+
+QString listingFailure(const QString &hostDirectory)
+{
+    const QString everything = withTrailingDelimiter(QDir::toNativeSeparators(hostDirectory)) + QLatin1Char('*');
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileExW(reinterpret_cast<const wchar_t *>(everything.utf16()), FindExInfoBasic,
+                                             &found, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return ::GetLastError() == ERROR_FILE_NOT_FOUND ? QString() : windowsReason(::GetLastError());
+    ::FindClose(search);
+    return {};
+}
 
 QList<DirectoryEntry> listDirectory(const QString &windowsPattern)
 {

@@ -98,6 +98,12 @@ void setCurrentDirectory(const QString &windowsPath)
         throw InOutError(int(full.isEmpty() ? ERROR_PATH_NOT_FOUND : ::GetLastError()));
 }
 
+// No Wine prefix: Windows is the system itself.
+QString winePrefix()
+{
+    return {};
+}
+
 void checkDriveMap()
 {
     // Windows paths reach the disk without a drive map.
