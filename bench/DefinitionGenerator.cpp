@@ -109,20 +109,24 @@ QString familyStem(Rng &rng, int pattern)
     case 3: return QStringLiteral("dsPIC30F") + QString::number(rng.between(2, 6));
     case 4: {
         const int flash = rng.pick(std::array{16, 32, 64, 128, 256});
-        return QStringLiteral("dsPIC33FJ%1%2").arg(flash).arg(rng.pick(std::array{"GP", "MC", "GS"}));
+        return QStringLiteral("dsPIC33FJ%1%2").arg(flash).arg(QLatin1String(rng.pick(std::array{"GP", "MC", "GS"})));
     }
     case 5: {
         const int flash = rng.pick(std::array{32, 64, 128, 256, 512});
-        return QStringLiteral("dsPIC33EP%1%2").arg(flash).arg(rng.pick(std::array{"MU", "GP", "MC", "GM"}));
+        return QStringLiteral("dsPIC33EP%1%2")
+                .arg(flash)
+                .arg(QLatin1String(rng.pick(std::array{"MU", "GP", "MC", "GM"})));
     }
     case 6: {
         const int flash = rng.pick(std::array{16, 32, 64, 128, 256});
-        return QStringLiteral("P24FJ%1%2").arg(flash).arg(rng.pick(std::array{"GA", "GB"}));
+        return QStringLiteral("P24FJ%1%2").arg(flash).arg(QLatin1String(rng.pick(std::array{"GA", "GB"})));
     }
     case 7: return QStringLiteral("P32MX") + QString::number(rng.between(110, 795));
     default: {
         const char *flash = rng.pick(std::array{"0512", "1024", "2048"});
-        return QStringLiteral("P32MZ%1%2").arg(flash).arg(rng.pick(std::array{"EC", "EF"}));
+        return QStringLiteral("P32MZ%1%2")
+                .arg(QLatin1String(flash))
+                .arg(QLatin1String(rng.pick(std::array{"EC", "EF"})));
     }
     }
 }
@@ -141,11 +145,13 @@ QString memberSuffix(Rng &rng, int pattern)
     case 3: return number(rng.between(10, 999), 3);
     case 7: {
         const char *flash = rng.pick(std::array{"032", "064", "128", "256", "512"});
-        return QStringLiteral("F%1%2").arg(flash).arg(rng.pick(std::array{"H", "L"}));
+        return QStringLiteral("F%1%2").arg(QLatin1String(flash)).arg(QLatin1String(rng.pick(std::array{"H", "L"})));
     }
     case 8: {
         const char *temperature = rng.pick(std::array{"G", "H", "K", "M"});
-        return QStringLiteral("%1%2").arg(temperature).arg(rng.pick(std::array{"064", "100", "124", "144"}));
+        return QStringLiteral("%1%2")
+                .arg(QLatin1String(temperature))
+                .arg(QLatin1String(rng.pick(std::array{"064", "100", "124", "144"})));
     }
     default: return number(rng.between(100, 999), 3);
     }

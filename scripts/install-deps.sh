@@ -10,6 +10,7 @@ packages=(
   xvfb xauth x11-utils poppler-utils
   python3
   help2man hyperfine
+  clang-format
   dpkg-dev file desktop-file-utils appstream groff-base
   "$@"
 )

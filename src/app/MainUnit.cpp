@@ -32,6 +32,9 @@ using platform::OnError;
 
 namespace {
 
+// The character the Enter key types in a text field.
+constexpr QChar EnterKey = u'\r';
+
 QString counterText(int part, int whole)
 {
     return QStringLiteral("(%1/%2)").arg(part).arg(whole);
@@ -313,13 +316,13 @@ void TForm1::Button9Click()
 
 void TForm1::Edit1KeyPress(QChar key)
 {
-    if (key == QChar(13))
+    if (key == EnterKey)
         Button7Click();
 }
 
 void TForm1::Edit2KeyPress(QChar key)
 {
-    if (key == QChar(13))
+    if (key == EnterKey)
         Button9Click();
 }
 

@@ -9,7 +9,7 @@
 QStringList findDefinitionFiles()
 {
     QStringList found;
-    FindFiles(QStringLiteral("*.mlk"), 511, 1, false, found, false, 0, 2147483647);
+    FindFiles(QStringLiteral("*.mlk"), EveryAttribute, InclusiveAttrMode, false, found, false, BareNames, AnyCount);
     return found;
 }
 

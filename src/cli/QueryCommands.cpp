@@ -56,7 +56,7 @@ struct Folder {
     QString prefix; // "TYPE<TAB>" on text lines when answers name their type
     QStringList files;
 
-    Folder(const Source &source, bool severalTypes) : source(source), files(enterAndList(source))
+    Folder(const Source &of, bool severalTypes) : source(of), files(enterAndList(of))
     {
         if (severalTypes)
             prefix = TypeCaptions[source.type] + QLatin1Char('\t');
@@ -122,9 +122,9 @@ QueryResult types(const QueryRequest &request)
             count = qint64(enterAndList({type, dir, {}}).size());
         const bool present = isPresent(type);
         const QString countText = count.isNull() ? QStringLiteral("-") : QString::number(count.toInteger());
-        result.report.rows.append({{TypeCaptions[type], present, dir, host, count},
-                                   QStringList{TypeCaptions[type], present ? "present" : "absent", dir, host, countText}
-                                           .join(QLatin1Char('\t'))});
+        const QString presence = present ? QStringLiteral("present") : QStringLiteral("absent");
+        const QString line = QStringList{TypeCaptions[type], presence, dir, host, countText}.join(QLatin1Char('\t'));
+        result.report.rows.append({{TypeCaptions[type], present, dir, host, count}, line});
     }
     return result;
 }
@@ -204,10 +204,10 @@ std::optional<QueryResult> showFrom(const QueryRequest &request, QString &search
         // Windows finds a file whatever the letter case of its name; of two that differ in case only,
         // the one named exactly.
         auto file = std::find_if(folder.files.cbegin(), folder.files.cend(),
-                                 [&request](const QString &file) { return mcuNameOf(file) == request.mcu; });
+                                 [&request](const QString &name) { return mcuNameOf(name) == request.mcu; });
         if (file == folder.files.cend())
-            file = std::find_if(folder.files.cbegin(), folder.files.cend(), [&request](const QString &file) {
-                return mcuNameOf(file).compare(request.mcu, Qt::CaseInsensitive) == 0;
+            file = std::find_if(folder.files.cbegin(), folder.files.cend(), [&request](const QString &name) {
+                return mcuNameOf(name).compare(request.mcu, Qt::CaseInsensitive) == 0;
             });
         if (file == folder.files.cend())
             continue;

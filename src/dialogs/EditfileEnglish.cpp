@@ -74,6 +74,12 @@ void askSearchText(QWidget *parent, QString &text)
         text = dialog.textValue();
 }
 
+// Codes controlCode gives for the editor's shortcut keys.
+constexpr char16_t CtrlF = 6;
+constexpr char16_t CtrlN = 14;
+constexpr char16_t CtrlP = 16;
+constexpr char16_t CtrlS = 19;
+
 // The code of the character a key press types, for the Ctrl+letter codes 1 to 26; 0 for any other.
 char16_t controlCode(const QKeyEvent &event)
 {
@@ -197,7 +203,7 @@ void TEditFileForm::FormCreate()
 
 void TEditFileForm::FormShow()
 {
-    m_sluitenModalResult = 2;
+    m_sluitenModalResult = NotSavedResult;
     m_fileSaved = false;
 }
 
@@ -211,7 +217,7 @@ void TEditFileForm::BewaarButtonClick()
     writeMemoToFile();
     Memo1->document()->setModified(false);
     UpdateButtons();
-    m_sluitenModalResult = 1;
+    m_sluitenModalResult = SavedResult;
 }
 
 void TEditFileForm::PrintButtonClick()
@@ -262,19 +268,19 @@ void TEditFileForm::SluitenButtonClick()
 void TEditFileForm::Memo1KeyPress(char16_t Key)
 {
     switch (Key) {
-    case 6:
+    case CtrlF:
         if (FindButton->isVisibleTo(this))
             FindButtonClick();
         break;
-    case 14:
+    case CtrlN:
         if (FindNextButton->isVisibleTo(this))
             FindNextButtonClick();
         break;
-    case 16:
+    case CtrlP:
         if (PrintButton->isVisibleTo(this))
             PrintButtonClick();
         break;
-    case 19:
+    case CtrlS:
         if (BewaarButton->isVisibleTo(this))
             BewaarButtonClick();
         break;
@@ -291,11 +297,11 @@ void TEditFileForm::FormCloseQuery(bool &CanClose)
     raise();
     activateWindow();
     switch (Ask(QStringLiteral("File changed. Save?"))) {
-    case 6:
+    case AnswerYes:
         writeMemoToFile();
-        setResult(1);
+        setResult(SavedResult);
         break;
-    case 2:
+    case AnswerCancel:
         CanClose = false;
         break;
     default:
@@ -361,7 +367,7 @@ void TEditFileForm::done(int result)
 
 void TEditFileForm::reject()
 {
-    done(2);
+    done(NotSavedResult);
 }
 
 void TEditFileForm::showEvent(QShowEvent *event)

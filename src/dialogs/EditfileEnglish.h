@@ -32,8 +32,12 @@ public:
     // Prepares the window for one file without showing it. File errors pass to the caller.
     void OpenFile(const QString &WindowCaption, const QString &Header, const QString &FilePath,
                   bool CreateIfMissing);
-    // Opens the file and shows the window modally: 1 when the file was written during this showing
-    // and the window was left through the Close button or the save question's Yes, else 2.
+    // EditFile's results, as modal-result numbers.
+    static constexpr int SavedResult = 1;
+    static constexpr int NotSavedResult = 2;
+    // Opens the file and shows the window modally: SavedResult when the file was written during this
+    // showing and the window was left through the Close button or the save question's Yes, else
+    // NotSavedResult.
     int EditFile(const QString &WindowCaption, const QString &Header, const QString &FilePath,
                  bool CreateIfMissing);
     void UpdateButtons();
@@ -85,7 +89,7 @@ private:
     QString SearchText;
     QString FileName;
     platform::TextEncoding m_encoding = platform::TextEncoding::Ansi;
-    int m_sluitenModalResult = 2;
+    int m_sluitenModalResult = NotSavedResult;
     bool m_fileSaved = false;
     QPrinter *m_printer = nullptr;
 };

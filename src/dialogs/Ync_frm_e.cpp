@@ -68,9 +68,9 @@ TYNCForm::TYNCForm(QWidget *parent)
     setTabOrder(BitBtn1, BitBtn2);
     setTabOrder(BitBtn2, BitBtn3);
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { done(6); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { done(7); });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { done(2); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { done(AnswerYes); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { done(AnswerNo); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { done(AnswerCancel); });
 }
 
 void TYNCForm::FormShow()
@@ -80,7 +80,7 @@ void TYNCForm::FormShow()
 
 void TYNCForm::reject()
 {
-    done(2);
+    done(AnswerCancel);
 }
 
 void TYNCForm::showEvent(QShowEvent *event)
@@ -93,7 +93,7 @@ void TYNCForm::showEvent(QShowEvent *event)
 void TYNCForm::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Cancel)) {
-        done(7);
+        done(AnswerNo);
         return;
     }
     QDialog::keyPressEvent(event);

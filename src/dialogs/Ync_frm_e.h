@@ -6,7 +6,7 @@
 class QLabel;
 class QPushButton;
 
-// The Yes / No / Cancel question window. Answers are modal-result numbers: 6 Yes, 7 No, 2 Cancel.
+// The Yes / No / Cancel question window; its modal result is Ask's answer.
 class TYNCForm : public QDialog {
     Q_OBJECT
 
@@ -33,5 +33,10 @@ protected:
 // The program's single question window; the program entry creates it once at start-up.
 extern TYNCForm *YNCForm;
 
-// Shows Question in YNCForm modally and returns the answer: 6, 7 or 2.
+// Ask's answers, as modal-result numbers.
+constexpr quint16 AnswerYes = 6;
+constexpr quint16 AnswerNo = 7;
+constexpr quint16 AnswerCancel = 2;
+
+// Shows Question in YNCForm modally and returns the answer: AnswerYes, AnswerNo or AnswerCancel.
 quint16 Ask(const QString &Question);

@@ -7,8 +7,6 @@ constexpr qint32 FlagBits = 0xA7;   // read-only, hidden, system, archive, norma
 constexpr qint32 NoKind = 0x40;     // the kind code of an entry without a kind bit
 constexpr qint32 NoFlag = 0x80;     // the flag code of an entry without a flag bit
 constexpr qint32 Archive = 0x20;
-constexpr qint32 AcceptAll = 511;
-constexpr quint8 InclusiveMode = 1;
 
 qint32 kindOf(qint32 attributes)
 {
@@ -25,7 +23,7 @@ bool AttrMatches(qint32 Wanted, qint32 EntryAttr, quint8 AttrMode, qint32 &Norma
     const qint32 entryKind = kindOf(entry);
     qint32 wantedFlags = Wanted & FlagBits;
     qint32 entryFlags = entry & FlagBits;
-    const bool inclusive = AttrMode == InclusiveMode;
+    const bool inclusive = AttrMode == InclusiveAttrMode;
 
     Normalised = 0;
     if (inclusive) {
@@ -40,7 +38,7 @@ bool AttrMatches(qint32 Wanted, qint32 EntryAttr, quint8 AttrMode, qint32 &Norma
         entryFlags = NoFlag;
     Normalised |= entryKind | entryFlags;
 
-    if (Wanted == AcceptAll)
+    if (Wanted == EveryAttribute)
         return true;
     if (inclusive)
         return (entryKind & ~wantedKind) == 0 && (entryFlags & ~wantedFlags) == 0;

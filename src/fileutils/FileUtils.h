@@ -37,6 +37,12 @@ QString ResolvePath(const QString &Path, bool WithDelimiter);
 
 // ---- File search ----
 
+// Named values of the search functions' arguments.
+constexpr qint32 EveryAttribute = 511;  // Attributes: the inclusive rule accepts every entry
+constexpr quint8 InclusiveAttrMode = 1; // AttrMode: the inclusive rule (see AttrMatches)
+constexpr quint8 BareNames = 0;         // NameMode: names without a directory part
+constexpr qint32 AnyCount = 2147483647; // MaxFiles: no limit
+
 struct FileSearchRecord {
     qint32 Time = 0; // last write, local time, MS-DOS date (high 16 bits) and time (low 16 bits)
     qint64 Size = 0;
@@ -44,8 +50,9 @@ struct FileSearchRecord {
     QString Name;    // in a stored record: prefixed according to the search's NameMode
 };
 
-// The attribute rule. AttrMode 1 is the inclusive rule (the entry's kind and flags must lie within
-// Wanted, archive not compared); any other value the exact rule. Wanted 511 accepts every entry.
+// The attribute rule. AttrMode InclusiveAttrMode is the inclusive rule (the entry's kind and flags
+// must lie within Wanted, archive not compared); any other value the exact rule. Wanted
+// EveryAttribute accepts every entry.
 // Normalised receives the entry's kind and flag bits as the rule saw them.
 bool AttrMatches(qint32 Wanted, qint32 EntryAttr, quint8 AttrMode, qint32 &Normalised);
 

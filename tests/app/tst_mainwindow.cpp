@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 namespace {
 const QString StartDirectory = QStringLiteral("C:\\Start");
@@ -80,7 +81,7 @@ private:
     void chooseType(int position);
     void rightClickMcu(int row);
 
-    std::unique_ptr<TestPrefix> m_prefix;
+    std::optional<TestPrefix> m_prefix;
     std::unique_ptr<TForm2> m_viewer;
     std::unique_ptr<TForm1> m_form;
     QStringList m_errors;
@@ -88,7 +89,7 @@ private:
 
 void MainWindowTest::init()
 {
-    m_prefix = std::make_unique<TestPrefix>();
+    m_prefix.emplace();
     QVERIFY(m_prefix->isValid());
     m_errors.clear();
     platform::setErrorBoxHandler([this](const QString &message) { m_errors.append(message); });

@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class SetupCommandTest : public QObject {
     Q_OBJECT
@@ -44,7 +45,7 @@ private:
     QString programFolder() const { return QCoreApplication::applicationDirPath(); }
     QString setupFile() const { return programFolder() + QStringLiteral("/Chipsift.ini"); }
 
-    std::unique_ptr<TestPrefix> m_prefix;
+    std::optional<TestPrefix> m_prefix;
     std::unique_ptr<TForm1> m_form;
     std::unique_ptr<TEditFileForm> m_editor;
     std::unique_ptr<TYNCForm> m_question;
@@ -54,7 +55,7 @@ private:
 
 void SetupCommandTest::init()
 {
-    m_prefix = std::make_unique<TestPrefix>();
+    m_prefix.emplace();
     m_errors.clear();
     platform::setErrorBoxHandler([this](const QString &message) { m_errors.append(message); });
     removeProgramFolderFiles();

@@ -8,6 +8,7 @@
 
 #include <QtTest>
 
+#include <optional>
 #include <stdexcept>
 
 // readDefinitions on real files in the current directory (C:\Defs): whatever the number of reading
@@ -16,7 +17,7 @@ class TestDefinitionReads : public QObject {
     Q_OBJECT
 
 private:
-    TestPrefix *m_prefix = nullptr;
+    std::optional<TestPrefix> m_prefix;
 
     // MCUs M0, M1, ... whose libraries differ from one to the next; the one at broken (if any) has
     // no start marker, and its file name is asked for without extension, the others with it.
@@ -57,14 +58,13 @@ private:
 private slots:
     void init()
     {
-        m_prefix = new TestPrefix;
+        m_prefix.emplace();
         QVERIFY(m_prefix->isValid());
         m_prefix->enter(QStringLiteral("C:\\Defs"));
     }
     void cleanup()
     {
-        delete m_prefix;
-        m_prefix = nullptr;
+        m_prefix.reset();
     }
 
     void everyResultInListOrder_data()

@@ -9,11 +9,13 @@
 
 #include <QtTest>
 
+#include <optional>
+
 class TestLibraryMatch : public QObject {
     Q_OBJECT
 
 private:
-    TestPrefix *m_prefix = nullptr;
+    std::optional<TestPrefix> m_prefix;
 
     void writeDefinition(const QString &mcu, const QStringList &libraries) const
     {
@@ -29,7 +31,7 @@ private:
 private slots:
     void init()
     {
-        m_prefix = new TestPrefix;
+        m_prefix.emplace();
         QVERIFY(m_prefix->isValid());
         writeDefinition(QStringLiteral("A"), {"CAN", "UART", "I2C"});
         writeDefinition(QStringLiteral("B"), {"CAN", "I2C"});
@@ -39,8 +41,7 @@ private slots:
     }
     void cleanup()
     {
-        delete m_prefix;
-        m_prefix = nullptr;
+        m_prefix.reset();
     }
 
     void match_data()

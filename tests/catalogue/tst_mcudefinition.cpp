@@ -7,12 +7,14 @@
 
 #include <QtTest>
 
+#include <optional>
+
 // ReadMcuLibraries on real files, opened by relative name in the current directory.
 class TestMcuDefinition : public QObject {
     Q_OBJECT
 
 private:
-    TestPrefix *m_prefix = nullptr;
+    std::optional<TestPrefix> m_prefix;
 
     static QByteArray crlf(const QStringList &lines)
     {
@@ -22,14 +24,13 @@ private:
 private slots:
     void init()
     {
-        m_prefix = new TestPrefix;
+        m_prefix.emplace();
         QVERIFY(m_prefix->isValid());
         m_prefix->enter(QStringLiteral("C:\\Defs"));
     }
     void cleanup()
     {
-        delete m_prefix;
-        m_prefix = nullptr;
+        m_prefix.reset();
     }
 
     void blockRules_data()

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +25,7 @@ class TestRenewal : public QObject {
     Q_OBJECT
 
 private:
-    TestPrefix *m_prefix = nullptr;
+    std::optional<TestPrefix> m_prefix;
 
     void writeDefinition(const QString &fileName, const QStringList &libraries,
                          platform::TextEncoding encoding = platform::TextEncoding::Ansi) const
@@ -39,15 +40,14 @@ private:
 private slots:
     void init()
     {
-        m_prefix = new TestPrefix;
+        m_prefix.emplace();
         QVERIFY(m_prefix->isValid());
         m_prefix->makeDir(QStringLiteral("C:\\Start"));
         m_prefix->enter(QStringLiteral("C:\\Defs"));
     }
     void cleanup()
     {
-        delete m_prefix;
-        m_prefix = nullptr;
+        m_prefix.reset();
     }
 
     void cataloguePaths_data()

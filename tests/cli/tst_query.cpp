@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,8 +24,8 @@ class TestQuery : public QObject {
     Q_OBJECT
 
 private:
-    TestPrefix *m_prefix = nullptr;
-    QTemporaryDir *m_dir = nullptr;
+    std::optional<TestPrefix> m_prefix;
+    std::optional<QTemporaryDir> m_dir;
 
     static QString picDefs() { return publicDefsDir(QStringLiteral("mikroC PRO for PIC")); }
     static QString dspicDefs() { return publicDefsDir(QStringLiteral("mikroC PRO for dsPIC")); }
@@ -88,8 +89,8 @@ private:
 private slots:
     void init()
     {
-        m_prefix = new TestPrefix;
-        m_dir = new QTemporaryDir;
+        m_prefix.emplace();
+        m_dir.emplace();
         QVERIFY(m_prefix->isValid() && m_dir->isValid());
         writeSettings(QByteArray());
         writeDefinition(picDefs(), "P16F84A", {"EEPROM", "uart"});
@@ -102,10 +103,8 @@ private slots:
     }
     void cleanup()
     {
-        delete m_dir;
-        delete m_prefix;
-        m_dir = nullptr;
-        m_prefix = nullptr;
+        m_dir.reset();
+        m_prefix.reset();
     }
 
     void commands_data()

@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace editordriver;
 
@@ -34,7 +35,7 @@ class EditorTest : public QObject {
 private slots:
     void init()
     {
-        m_prefix = std::make_unique<TestPrefix>();
+        m_prefix.emplace();
         QVERIFY(m_prefix->isValid());
         m_prefix->makeDir(QStringLiteral("C:\\Chipsift"));
         m_question = std::make_unique<TYNCForm>();
@@ -522,7 +523,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TestPrefix> m_prefix;
+    std::optional<TestPrefix> m_prefix;
     std::unique_ptr<TYNCForm> m_question;
     std::unique_ptr<TEditFileForm> m_form;
     QStringList m_errors;

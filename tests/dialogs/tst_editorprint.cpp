@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace editordriver;
 
@@ -65,7 +66,7 @@ class EditorPrintTest : public QObject {
 private slots:
     void init()
     {
-        m_prefix = std::make_unique<TestPrefix>();
+        m_prefix.emplace();
         QVERIFY(m_prefix->isValid());
         m_question = std::make_unique<TYNCForm>();
         YNCForm = m_question.get();
@@ -182,7 +183,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TestPrefix> m_prefix;
+    std::optional<TestPrefix> m_prefix;
     std::unique_ptr<TYNCForm> m_question;
     std::unique_ptr<TEditFileForm> m_form;
     std::unique_ptr<QPrinter> m_printer;

@@ -30,7 +30,7 @@ class EditorSearchTest : public QObject {
 private slots:
     void init()
     {
-        m_prefix = std::make_unique<TestPrefix>();
+        m_prefix.emplace();
         QVERIFY(m_prefix->isValid());
         m_form = std::make_unique<TEditFileForm>();
     }
@@ -221,7 +221,7 @@ private:
         return {int(m_form->selectionStart()), int(m_form->selectionLength())};
     }
 
-    std::unique_ptr<TestPrefix> m_prefix;
+    std::optional<TestPrefix> m_prefix;
     std::unique_ptr<TEditFileForm> m_form;
 };
 

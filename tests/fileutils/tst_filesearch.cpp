@@ -10,13 +10,9 @@
 #include <QFile>
 #include <QTest>
 
-#include <memory>
+#include <optional>
 
 namespace {
-
-constexpr qint32 AnyCount = 2147483647;
-constexpr qint32 EveryAttribute = 511;
-constexpr quint8 Inclusive = 1;
 
 // Counts how often pending events are let run: it posts itself again on every delivery, and an
 // event posted during a run waits for the next one.
@@ -75,14 +71,14 @@ private slots:
 
 private:
     void makeSearchTree() const;
-    std::unique_ptr<TestPrefix> m_prefix;
+    std::optional<TestPrefix> m_prefix;
     QString m_startDir;
 };
 
 void TestFileSearch::init()
 {
     m_startDir = QDir::currentPath();
-    m_prefix = std::make_unique<TestPrefix>();
+    m_prefix.emplace();
     QVERIFY(m_prefix->isValid());
 }
 
@@ -171,7 +167,7 @@ void TestFileSearch::findFilesInCurrentDirectory()
     makeSearchTree();
     platform::setCurrentDirectory(QStringLiteral("C:\\S"));
     QStringList names{"stale"};
-    FindFiles(QStringLiteral("*.mlk"), EveryAttribute, Inclusive, false, names, false, 0, AnyCount);
+    FindFiles(QStringLiteral("*.mlk"), EveryAttribute, InclusiveAttrMode, false, names, false, 0, AnyCount);
     QCOMPARE(names, (QStringList{".hidden.mlk", "a.mlk", "c.MLK", "dir.mlk"}));
 }
 
@@ -192,11 +188,11 @@ void TestFileSearch::dotEntriesNeverDelivered()
     QFETCH(QStringList, expected);
     makeSearchTree();
     QStringList names;
-    FindFilesInDir(QStringLiteral("C:\\S\\Sub"), mask, attributes, Inclusive, false, names, false, 0,
+    FindFilesInDir(QStringLiteral("C:\\S\\Sub"), mask, attributes, InclusiveAttrMode, false, names, false, 0,
                    AnyCount);
     QVERIFY(!names.contains(QStringLiteral(".")));
     QVERIFY(!names.contains(QStringLiteral("..")));
-    FindFilesInDir(QStringLiteral("C:\\S"), mask, attributes, Inclusive, false, names, true, 1, AnyCount);
+    FindFilesInDir(QStringLiteral("C:\\S"), mask, attributes, InclusiveAttrMode, false, names, true, 1, AnyCount);
     QCOMPARE(names, expected);
 }
 
@@ -205,14 +201,14 @@ void TestFileSearch::attributeRuleFiltersEntries()
     makeSearchTree();
     QStringList names;
     // Plain files, archived or not; the hidden file and the directories stay out.
-    FindFiles(QStringLiteral("C:\\S\\*"), 0, Inclusive, false, names, false, 0, AnyCount);
+    FindFiles(QStringLiteral("C:\\S\\*"), 0, InclusiveAttrMode, false, names, false, 0, AnyCount);
     QCOMPARE(names, (QStringList{"a.mlk", "b.txt", "c.MLK"}));
     // The exact rule wants the archive bit as well.
     FindFiles(QStringLiteral("C:\\S\\*"), 0, 0, false, names, false, 0, AnyCount);
     QCOMPARE(names, QStringList());
     FindFiles(QStringLiteral("C:\\S\\*"), 0x20, 0, false, names, false, 0, AnyCount);
     QCOMPARE(names, (QStringList{"a.mlk", "b.txt", "c.MLK"}));
-    FindFiles(QStringLiteral("C:\\S\\*"), 0x22, Inclusive, false, names, false, 0, AnyCount);
+    FindFiles(QStringLiteral("C:\\S\\*"), 0x22, InclusiveAttrMode, false, names, false, 0, AnyCount);
     QCOMPARE(names, (QStringList{".hidden.mlk"}));
 }
 
@@ -221,7 +217,7 @@ void TestFileSearch::storedRecordsHoldNormalisedAttributes()
     makeSearchTree();
     TFileList list;
     QStringList masks{"a.mlk", "dir.mlk"};
-    list.SearchFiles(QStringLiteral("C:\\S"), masks, nullptr, EveryAttribute, Inclusive, false, 2, AnyCount);
+    list.SearchFiles(QStringLiteral("C:\\S"), masks, nullptr, EveryAttribute, InclusiveAttrMode, false, 2, AnyCount);
     QCOMPARE(list.Count(), 2);
 
     FileSearchRecord record;
@@ -257,19 +253,19 @@ void TestFileSearch::pathMaskDirectoryPart()
     m_prefix->makeDir(QStringLiteral("C:\\Elsewhere"));
     platform::setCurrentDirectory(QStringLiteral("C:\\Elsewhere"));
     QStringList names;
-    FindFiles(QStringLiteral("C:\\S\\Sub\\*.mlk"), EveryAttribute, Inclusive, false, names, false, 0, AnyCount);
+    FindFiles(QStringLiteral("C:\\S\\Sub\\*.mlk"), EveryAttribute, InclusiveAttrMode, false, names, false, 0, AnyCount);
     QCOMPARE(names, QStringList{"d.mlk"});
     // A given base directory wins over the mask's own directory part.
-    FindFilesInDir(QStringLiteral("C:\\S\\Sub"), QStringLiteral("C:\\S\\*.txt"), EveryAttribute, Inclusive,
+    FindFilesInDir(QStringLiteral("C:\\S\\Sub"), QStringLiteral("C:\\S\\*.txt"), EveryAttribute, InclusiveAttrMode,
                    false, names, false, 0, AnyCount);
     QCOMPARE(names, QStringList{"e.txt"});
     // A wildcard base directory resolves to its first matching directory.
-    FindFilesInDir(QStringLiteral("C:\\S\\Su?"), QStringLiteral("*"), EveryAttribute, Inclusive, false,
+    FindFilesInDir(QStringLiteral("C:\\S\\Su?"), QStringLiteral("*"), EveryAttribute, InclusiveAttrMode, false,
                    names, false, 2, AnyCount);
     QCOMPARE(names, (QStringList{"C:\\S\\Sub\\d.mlk", "C:\\S\\Sub\\e.txt"}));
     // A relative directory part is taken against the current directory.
     platform::setCurrentDirectory(QStringLiteral("C:\\S"));
-    FindFiles(QStringLiteral("Sub\\*.txt"), EveryAttribute, Inclusive, false, names, false, 0, AnyCount);
+    FindFiles(QStringLiteral("Sub\\*.txt"), EveryAttribute, InclusiveAttrMode, false, names, false, 0, AnyCount);
     QCOMPARE(names, QStringList{"e.txt"});
 }
 
@@ -280,13 +276,13 @@ void TestFileSearch::unresolvableBaseGivesNothing()
                                QStringLiteral("C:\\S\\Q*")}) {
         QStringList names{"stale"};
         QStringList masks{"C:\\S\\*"};
-        FindFilesByMasks(base, masks, nullptr, EveryAttribute, Inclusive, false, names, true, 0, AnyCount);
+        FindFilesByMasks(base, masks, nullptr, EveryAttribute, InclusiveAttrMode, false, names, true, 0, AnyCount);
         QCOMPARE(names, QStringList());
         QCOMPARE(masks, QStringList{"C:\\S\\*"});
     }
     QStringList names{"stale"};
     QStringList noMasks;
-    FindFilesByMasks(QStringLiteral("C:\\S"), noMasks, nullptr, EveryAttribute, Inclusive, false, names,
+    FindFilesByMasks(QStringLiteral("C:\\S"), noMasks, nullptr, EveryAttribute, InclusiveAttrMode, false, names,
                      true, 0, AnyCount);
     QCOMPARE(names, QStringList());
 }
@@ -296,7 +292,7 @@ void TestFileSearch::masksCutToFileNamePart()
     makeSearchTree();
     QStringList masks{"X:\\elsewhere\\*.txt", "Sub\\a.*", "D:c.mlk", "*.none"};
     QStringList names;
-    FindFilesByMasks(QStringLiteral("C:\\S"), masks, nullptr, EveryAttribute, Inclusive, false, names, false,
+    FindFilesByMasks(QStringLiteral("C:\\S"), masks, nullptr, EveryAttribute, InclusiveAttrMode, false, names, false,
                      0, AnyCount);
     QCOMPARE(masks, (QStringList{"*.txt", "a.*", "c.mlk", "*.none"}));
     QCOMPARE(names, (QStringList{"b.txt", "a.mlk", "c.MLK"}));
@@ -307,7 +303,7 @@ void TestFileSearch::entryMatchingTwoMasksDeliveredTwice()
     makeSearchTree();
     QStringList masks{"*.mlk", "*.*"};
     QStringList names;
-    FindFilesByMasks(QStringLiteral("C:\\S\\Sub"), masks, nullptr, EveryAttribute, Inclusive, false, names,
+    FindFilesByMasks(QStringLiteral("C:\\S\\Sub"), masks, nullptr, EveryAttribute, InclusiveAttrMode, false, names,
                      false, 0, AnyCount);
     QCOMPARE(names, (QStringList{"d.mlk", "d.mlk", "e.txt"}));
 }
@@ -333,7 +329,7 @@ void TestFileSearch::recursionNameModes()
     QFETCH(QStringList, expected);
     makeSearchTree();
     QStringList names;
-    FindFiles(QStringLiteral("C:\\S\\*.mlk"), EveryAttribute, Inclusive, false, names, true,
+    FindFiles(QStringLiteral("C:\\S\\*.mlk"), EveryAttribute, InclusiveAttrMode, false, names, true,
               static_cast<quint8>(nameMode), AnyCount);
     QCOMPARE(names, expected);
 }
@@ -356,7 +352,7 @@ void TestFileSearch::maxFiles()
     QFETCH(QStringList, expected);
     makeSearchTree();
     QStringList names{"stale"};
-    FindFiles(QStringLiteral("C:\\S\\*.mlk"), EveryAttribute, Inclusive, false, names, true, 1, maxFiles);
+    FindFiles(QStringLiteral("C:\\S\\*.mlk"), EveryAttribute, InclusiveAttrMode, false, names, true, 1, maxFiles);
     QCOMPARE(names, expected);
 }
 
@@ -367,9 +363,9 @@ void TestFileSearch::stripExtension()
     m_prefix->writeFile(QStringLiteral("C:\\X\\noext"), "");
     m_prefix->writeFile(QStringLiteral("C:\\X\\Sub.d\\name"), "");
     QStringList names;
-    FindFiles(QStringLiteral("C:\\X\\*"), EveryAttribute, Inclusive, true, names, true, 1, AnyCount);
+    FindFiles(QStringLiteral("C:\\X\\*"), EveryAttribute, InclusiveAttrMode, true, names, true, 1, AnyCount);
     QCOMPARE(names, (QStringList{"", "a.b", "noext", "Sub", "Sub.d\\name"}));
-    FindFiles(QStringLiteral("C:\\X\\*"), EveryAttribute, Inclusive, false, names, true, 1, AnyCount);
+    FindFiles(QStringLiteral("C:\\X\\*"), EveryAttribute, InclusiveAttrMode, false, names, true, 1, AnyCount);
     QCOMPARE(names, (QStringList{".only", "a.b.txt", "noext", "Sub.d", "Sub.d\\name"}));
 }
 
@@ -404,7 +400,7 @@ void TestFileSearch::exclusions()
     makeSearchTree();
     QStringList masks{"*"};
     QStringList names;
-    FindFilesByMasks(QStringLiteral("C:\\S"), masks, &excludeMasks, EveryAttribute, Inclusive, false, names,
+    FindFilesByMasks(QStringLiteral("C:\\S"), masks, &excludeMasks, EveryAttribute, InclusiveAttrMode, false, names,
                      true, static_cast<quint8>(nameMode), AnyCount);
     QCOMPARE(names, expected);
 }
@@ -417,7 +413,7 @@ void TestFileSearch::malformedExclusionMaskFails()
     QStringList names{"stale"};
     bool raised = false;
     try {
-        FindFilesByMasks(QStringLiteral("C:\\S"), masks, &excludeMasks, EveryAttribute, Inclusive, false,
+        FindFilesByMasks(QStringLiteral("C:\\S"), masks, &excludeMasks, EveryAttribute, InclusiveAttrMode, false,
                          names, false, 0, AnyCount);
     } catch (const platform::MaskError &) {
         raised = true;
@@ -433,7 +429,7 @@ void TestFileSearch::linkToAncestorVisitedOnce()
     QVERIFY(QFile::link(m_prefix->host(QStringLiteral("C:\\L")), m_prefix->host(QStringLiteral("C:\\L\\Sub\\up"))));
     QVERIFY(QFile::link(QStringLiteral(".."), m_prefix->host(QStringLiteral("C:\\L\\Sub\\parent"))));
     QStringList names;
-    FindFiles(QStringLiteral("C:\\L\\*"), EveryAttribute, Inclusive, false, names, true, 1, AnyCount);
+    FindFiles(QStringLiteral("C:\\L\\*"), EveryAttribute, InclusiveAttrMode, false, names, true, 1, AnyCount);
     // The links are entries like any other; only the search does not go through them again.
     QCOMPARE(names, (QStringList{"a.txt", "Sub", "Sub\\b.txt", "Sub\\parent", "Sub\\up"}));
 }
@@ -470,7 +466,7 @@ void TestFileSearch::folderReachedTwiceSearchedTwice()
     for (qsizetype i = 0; i < links.size(); ++i)
         QVERIFY(QFile::link(m_prefix->host(targets.at(i)), m_prefix->host(links.at(i))));
     QStringList names;
-    FindFiles(QStringLiteral("C:\\L\\*.mlk"), EveryAttribute, Inclusive, false, names, true, 1, AnyCount);
+    FindFiles(QStringLiteral("C:\\L\\*.mlk"), EveryAttribute, InclusiveAttrMode, false, names, true, 1, AnyCount);
     QCOMPARE(names, expected);
 }
 
@@ -480,9 +476,9 @@ void TestFileSearch::pendingMessagesRunOncePerDirectory()
     PumpCounter counter;
     QStringList names;
     // C:\S, dir.mlk, Sub and Sub.d.
-    FindFiles(QStringLiteral("C:\\S\\*.none"), EveryAttribute, Inclusive, false, names, true, 0, AnyCount);
+    FindFiles(QStringLiteral("C:\\S\\*.none"), EveryAttribute, InclusiveAttrMode, false, names, true, 0, AnyCount);
     QCOMPARE(counter.runs, 4);
-    FindFiles(QStringLiteral("C:\\S\\*"), EveryAttribute, Inclusive, false, names, false, 0, AnyCount);
+    FindFiles(QStringLiteral("C:\\S\\*"), EveryAttribute, InclusiveAttrMode, false, names, false, 0, AnyCount);
     QCOMPARE(counter.runs, 5);
 }
 
@@ -498,14 +494,14 @@ void TestFileSearch::tooManyRecordsIsRangeError()
     }
     QStringList masks(22, QStringLiteral("*"));
     QStringList names;
-    FindFilesByMasks(QStringLiteral("C:\\Many"), masks, nullptr, EveryAttribute, Inclusive, false, names,
+    FindFilesByMasks(QStringLiteral("C:\\Many"), masks, nullptr, EveryAttribute, InclusiveAttrMode, false, names,
                      false, 0, 65535);
     QCOMPARE(names.size(), 65535);
     QCOMPARE(names.at(3000), QStringLiteral("f0000"));
 
     bool raised = false;
     try {
-        FindFilesByMasks(QStringLiteral("C:\\Many"), masks, nullptr, EveryAttribute, Inclusive, false, names,
+        FindFilesByMasks(QStringLiteral("C:\\Many"), masks, nullptr, EveryAttribute, InclusiveAttrMode, false, names,
                          false, 0, 65536);
     } catch (const platform::RangeError &error) {
         raised = true;

@@ -15,7 +15,6 @@
 #include <QtTest>
 
 #include <cstdio>
-#include <memory>
 #include <unistd.h>
 
 using namespace platform;
@@ -54,7 +53,6 @@ class TestWinPath : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void initialCurrentDirectoryFollowsHost();
 
     void expandFileName_data();
@@ -100,23 +98,20 @@ private slots:
     void programFileIsPathStartedBy_data();
     void programFileIsPathStartedBy();
     void windowsVersionCanBeSet();
-
-private:
-    std::unique_ptr<TestPrefix> m_startPrefix;
 };
 
-void TestWinPath::initTestCase()
-{
-    m_startPrefix = std::make_unique<TestPrefix>();
-    QVERIFY(m_startPrefix->isValid());
-    m_startPrefix->makeDir(QStringLiteral("C:\\Start Dir"));
-    QVERIFY(QDir::setCurrent(m_startPrefix->host(QStringLiteral("C:\\Start Dir"))));
-}
-
-// Must run first: the current directory is taken from the host only until the program sets one.
+// The current directory is the host process's until the program sets one; a program just started
+// shows it, whatever the other tests have made current in this one.
 void TestWinPath::initialCurrentDirectoryFollowsHost()
 {
-    QCOMPARE(currentDirectory(), QStringLiteral("C:\\Start Dir"));
+    TestPrefix prefix;
+    prefix.makeDir(QStringLiteral("C:\\Start Dir"));
+    QProcess probe;
+    probe.setWorkingDirectory(prefix.host(QStringLiteral("C:\\Start Dir")));
+    probe.start(QStringLiteral(PROGRAM_FILE_PROBE), {QStringLiteral("--current-directory")});
+    QVERIFY(probe.waitForFinished());
+    QCOMPARE(probe.exitCode(), 0);
+    QCOMPARE(QString::fromLocal8Bit(probe.readAllStandardOutput()).trimmed(), QStringLiteral("C:\\Start Dir"));
 }
 
 void TestWinPath::expandFileName_data()

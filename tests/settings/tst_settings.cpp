@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <optional>
+
 // The settings file sits beside the test program, so every test starts and ends without it.
 class TestSettings : public QObject {
     Q_OBJECT
@@ -46,12 +48,12 @@ private:
         return bytes + "[TypeSelection]\r\nValue=" + selection + "\r\n";
     }
 
-    TestPrefix *m_prefix = nullptr;
+    std::optional<TestPrefix> m_prefix;
 
 private slots:
     void init()
     {
-        m_prefix = new TestPrefix;
+        m_prefix.emplace();
         QVERIFY(m_prefix->isValid());
         platform::setWindowsVersion({10, 0});
         removeSettingsFile();
@@ -59,8 +61,7 @@ private slots:
     void cleanup()
     {
         removeSettingsFile();
-        delete m_prefix;
-        m_prefix = nullptr;
+        m_prefix.reset();
     }
 
     void tables()

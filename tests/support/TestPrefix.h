@@ -7,6 +7,8 @@
 
 // A throw-away Wine prefix for one test: $WINEPREFIX points at it while the object lives, C: is
 // its drive_c (through dosdevices/c:) and Z: is "/". The user's own ~/.wine is never touched.
+// A test function holds one by value; a test class whose every function needs a fresh one holds
+// a std::optional<TestPrefix>, emplace()d in init() and reset() in cleanup().
 // On Windows C: is the drive itself, and what the test makes at its root and beside the compilers'
 // folders goes with the object;
 // prefixPath() is a temporary folder for files the test keeps outside C:.

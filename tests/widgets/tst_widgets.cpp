@@ -117,7 +117,8 @@ private slots:
         for (const bool multiLine : { false, true }) {
             const char *kind = multiLine ? "multi-line" : "single-line";
             const auto row = [kind](const char *name) -> QTestData & {
-                return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(kind, name)));
+                const QString rowName = QStringLiteral("%1, %2").arg(QLatin1String(kind), QLatin1String(name));
+                return QTest::newRow(qPrintable(rowName));
             };
             row("Alt+S, button shown") << multiLine << "shown" << alt << Qt::Key_S << "abc" << 1;
             row("Alt+S, button hidden") << multiLine << "hidden" << alt << Qt::Key_S << "abc" << 0;
