@@ -380,6 +380,9 @@ private slots:
     }
     void hostPathValues()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Linux's: a value beginning with \"/\" is a host path there; on Windows every value is a Windows path");
+#endif
         QFETCH(QString, value);
         QFETCH(QString, expected);
         value.replace(QStringLiteral("<C>"), m_prefix->driveC());
