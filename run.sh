@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Builds Chipsift and starts it with its own folder as the current directory, so that its settings
-# file and the "Chipsift.ini" of the Setup menu are one file. Installs missing Debian packages first.
+# file and the "Chipsift.ini" of the Setup menu are one file. Installs missing Debian packages first
+# (through sudo for an ordinary user); run as root in another user's tree, builds and runs as that user.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 ./scripts/install-deps.sh
+source scripts/tree-owner.sh
+as_tree_owner ./run.sh "$@"
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --target Chipsift chipsift-bench chipsift-find-compilers
+# Everything `cmake --install build` installs, and the demo's tools.
+cmake --build build --target Chipsift chipsift-query chipsift-query-man chipsift-bench chipsift-find-compilers
 
 # The program's own lookup of installed compilers; status 2 is a prefix Wine refuses (told on stderr).
 status=0

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds Chipsift and runs every test. Installs missing Debian packages first (needs root).
+# Builds Chipsift and runs every test. Installs missing Debian packages first (through sudo for an
+# ordinary user); run as root in another user's tree, builds and tests as that user.
 # Arguments go to cmake's configure, e.g. ./test.sh -DCHIPSIFT_WARNINGS_AS_ERRORS=ON as CI runs it.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 ./scripts/install-deps.sh
+source scripts/tree-owner.sh
+as_tree_owner ./test.sh "$@"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 cmake --build build
 ctest --test-dir build --output-on-failure

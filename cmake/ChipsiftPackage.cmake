@@ -2,8 +2,25 @@
 # under /usr; dpkg-shlibdeps finds its dependencies from the libraries the programs link.
 set(CPACK_PACKAGE_NAME chipsift)
 set(CPACK_PACKAGE_VENDOR "The Chipsift developers")
-set(CHIPSIFT_PACKAGE_MAINTAINER "The Chipsift developers" CACHE STRING
+# Whoever builds the package is its maintainer: Debian's tools take the name and address from
+# DEBFULLNAME and DEBEMAIL, and so does this default.
+if(DEFINED ENV{DEBEMAIL})
+  set(defaultMaintainer "$ENV{DEBEMAIL}")
+  if(DEFINED ENV{DEBFULLNAME} AND NOT "$ENV{DEBEMAIL}" MATCHES "<")
+    set(defaultMaintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+  endif()
+else()
+  set(defaultMaintainer "The Chipsift developers <chipsift@users.noreply.github.com>")
+endif()
+set(CHIPSIFT_PACKAGE_MAINTAINER "${defaultMaintainer}" CACHE STRING
     "Maintainer of the Debian package, as name <e-mail>")
+# Build folders configured before the default had an address.
+if(CHIPSIFT_PACKAGE_MAINTAINER STREQUAL "The Chipsift developers")
+  set_property(CACHE CHIPSIFT_PACKAGE_MAINTAINER PROPERTY VALUE "${defaultMaintainer}")
+endif()
+if(NOT CHIPSIFT_PACKAGE_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
+  message(FATAL_ERROR "CHIPSIFT_PACKAGE_MAINTAINER must read \"name <e-mail>\": ${CHIPSIFT_PACKAGE_MAINTAINER}")
+endif()
 set(CPACK_PACKAGE_CONTACT "${CHIPSIFT_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "find the MCUs that offer every chosen compiler library")
 set(CPACK_PACKAGE_DESCRIPTION [=[
@@ -20,4 +37,40 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, fonts-liberation")
 # The compilers whose definition files Chipsift reads run under Wine.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wine")
+
+# The licence and the release history where Debian keeps them, in its formats: the copyright file in
+# the machine-readable format, with the licence text from LICENSE, and a Debian changelog.
+set(docDir ${CMAKE_INSTALL_DATADIR}/doc/chipsift)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+string(FIND "${licence}" "Permission is hereby granted" licenceStart)
+string(SUBSTRING "${licence}" ${licenceStart} -1 licence)
+string(STRIP "${licence}" licence)
+string(REPLACE "\n\n" "\n.\n" licence "${licence}")
+string(REPLACE "\n" "\n " licence " ${licence}")
+file(WRITE ${CMAKE_BINARY_DIR}/debian/copyright "\
+Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: Chipsift
+Source: ${PROJECT_HOMEPAGE_URL}
+
+Files: *
+Copyright: 2026 The Chipsift developers
+License: MIT
+
+License: MIT
+${licence}
+")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+execute_process(COMMAND date -u -R -d "${CHIPSIFT_RELEASE_DATE}" OUTPUT_VARIABLE releaseDay
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+file(WRITE ${CMAKE_BINARY_DIR}/debian/changelog "\
+chipsift (${PROJECT_VERSION}) unstable; urgency=medium
+
+  * Release ${PROJECT_VERSION}.
+
+ -- ${CHIPSIFT_PACKAGE_MAINTAINER}  ${releaseDay}
+")
+execute_process(COMMAND ${GZIP} -9nc ${CMAKE_BINARY_DIR}/debian/changelog
+                OUTPUT_FILE ${CMAKE_BINARY_DIR}/debian/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
+install(FILES ${CMAKE_BINARY_DIR}/debian/copyright ${CMAKE_BINARY_DIR}/debian/changelog.gz DESTINATION ${docDir})
+
 include(CPack)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Chipsift needs to build, test and run; quick when all are present.
+# Installs the Debian packages Chipsift needs to build, test and run, through sudo for an ordinary
+# user; quick when all are present.
 #   install-deps.sh [PACKAGE...]    (more packages, for the Windows build's scripts)
 set -euo pipefail
 
@@ -11,7 +12,7 @@ packages=(
   python3
   help2man hyperfine
   clang-format
-  dpkg-dev file desktop-file-utils appstream groff-base
+  dpkg-dev file desktop-file-utils appstream groff-base lintian
   "$@"
 )
 
@@ -22,10 +23,15 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"
+as_root=()
 if [ "$(id -u)" -ne 0 ]; then
-  echo "Missing packages need root: run as root or install them with apt-get." >&2
-  exit 1
+  if ! command -v sudo >/dev/null; then
+    echo "Installing packages needs root, and sudo is missing: as root, run" >&2
+    echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+  as_root=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -q
-apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${as_root[@]}" apt-get update -q
+"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -350,11 +350,22 @@ void TForm1::CheckListBox2MouseDown(Qt::MouseButton button, const QPoint &positi
     if (!item)
         return;
     CheckListBox2->setCurrentItem(item);
+    showMcuLibraries(*item);
+}
+
+void TForm1::CheckListBox2ContextKey()
+{
+    if (const QListWidgetItem *item = CheckListBox2->currentItem())
+        showMcuLibraries(*item);
+}
+
+void TForm1::showMcuLibraries(const QListWidgetItem &item)
+{
     QStringList libraries;
-    ReadMcuLibraries(item->text(), libraries);
+    ReadMcuLibraries(item.text(), libraries);
     exchangeSortOrdinal(libraries);
     Form2->Memo1->setPlainText(libraries.join(QLatin1Char('\n')));
-    Form2->setWindowTitle(QStringLiteral("Libraries of ") + item->text());
+    Form2->setWindowTitle(QStringLiteral("Libraries of ") + item.text());
     Form2->show();
     Form2->raise();
     Form2->activateWindow();

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 class QAction;
+class QListWidgetItem;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -48,6 +49,7 @@ public:
     void CheckListBox1Click();
     void CheckListBox2ClickCheck();
     void CheckListBox2MouseDown(Qt::MouseButton button, const QPoint &position);
+    void CheckListBox2ContextKey();
     void Setup1Click();
 
     // Controls, named as in the window's design.
@@ -92,6 +94,7 @@ private:
     CataloguePaths selectedTypeCatalogue() const;
     void setTicks(platform::CheckListBox *list, bool checked);
     void setTicksByPrefix(const QString &fieldText, bool checked);
+    void showMcuLibraries(const QListWidgetItem &item);
 
     CatalogueStore m_catalogue;
 };

@@ -1,10 +1,13 @@
 // The main window's controls, at their designed places, and the wiring of their events.
 #include "MainUnit.h"
 
+#include "platform/widgets/ButtonKeys.h"
 #include "platform/widgets/CheckListBox.h"
 #include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/MenuBarKeys.h"
 #include "platform/widgets/RadioGroup.h"
 #include "platform/widgets/TextFieldKeys.h"
+#include "platform/widgets/WindowPlacement.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +56,7 @@ void TForm1::createControls()
 
     auto *menu = menuBar();
     Setup1 = menu->addAction(QStringLiteral("Setup"));
+    platform::openMenuBarByF10(*this);
 
     auto *client = new QWidget(this);
     client->setFixedSize(ClientWidth, ClientHeight);
@@ -98,6 +102,8 @@ void TForm1::createControls()
     platform::useTextFieldKeys(*Edit1);
     platform::useTextFieldKeys(*Edit2);
     platform::useTextFieldKeys(*Memo1);
+    for (QPushButton *each : { Button1, Button2, Button3, Button4, Button5, Button6, Button7, Button8, Button9 })
+        platform::clickOnEnter(*each);
 
     const QWidget *tabOrder[] = { Button1, CheckListBox1, CheckListBox2, Button2, Memo1,
                                   Button3, Button4, Button5, Button6, Button7,
@@ -110,6 +116,8 @@ void TForm1::createControls()
 
     setFixedSize(sizeHint());
     move(307, 216);
+    // On a small or scaled screen the designed place may leave Process and the result off screen.
+    platform::keepOnAvailableScreen(*this);
 }
 
 void TForm1::connectHandlers()
@@ -124,6 +132,7 @@ void TForm1::connectHandlers()
             [this](Qt::MouseButton mouseButton, const QPoint &position) {
                 platform::runHandler([&] { CheckListBox2MouseDown(mouseButton, position); });
             });
+    connect(CheckListBox2, &platform::CheckListBox::contextKey, this, guarded([this] { CheckListBox2ContextKey(); }));
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
     connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));

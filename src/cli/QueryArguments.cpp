@@ -82,14 +82,14 @@ Output:
 
 Examples:
   Which MCUs of mikroC PRO for PIC have ADC, I2C and a UART of either kind:
-    chipsift-query match --type mc-pic --lib ADC --lib I2C --lib "UART|UART_Remappable"
+    $ chipsift-query match --type mc-pic --lib ADC --lib I2C --lib "UART|UART_Remappable"
 
   The same across every installed compiler, with MCUs that lack one library:
-    chipsift-query match --type all --lib ADC --lib CAN --near 1
+    $ chipsift-query match --type all --lib ADC --lib CAN --near 1
 
   The libraries of one MCU, and the PIC18 MCUs of a folder of definition files as JSON:
-    chipsift-query show P18F4550 --type mc-pic
-    chipsift-query mcus --defs ~/defs --prefix P18 --format json
+    $ chipsift-query show P18F4550 --type mc-pic
+    $ chipsift-query mcus --defs ~/defs --prefix P18 --format json
 
 )";
 

@@ -14,6 +14,13 @@ QFont pixelFont(const QString &family, int pixels)
     return font;
 }
 
+QFont windowTextFont()
+{
+    QFont font = pixelFont(QStringLiteral("Tahoma"), 13);
+    font.setBold(true);
+    return font;
+}
+
 void centreOnScreen(QWidget &window)
 {
     const QScreen *screen = window.screen();

@@ -11,6 +11,11 @@ namespace dialogs {
 // A font by character height in pixels, so the windows keep their size whatever the screen's text size.
 QFont pixelFont(const QString &family, int pixels);
 
+// The dialog windows' own text font: the look of the Windows System font (a bold sans serif, 13 pixels
+// high), from outlines. Wine's System font is a bitmap font of two sizes, drawn small and with wide gaps
+// on a scaled screen.
+QFont windowTextFont();
+
 // Places a window, frame included, in the middle of its screen's work area; a window taller or wider
 // than the work area starts at its top or left edge.
 void centreOnScreen(QWidget &window);

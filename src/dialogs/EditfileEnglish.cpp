@@ -10,6 +10,7 @@
 #include "platform/WinPath.h"
 #include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/TextFieldKeys.h"
+#include "platform/widgets/WindowOwner.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFrame>
@@ -96,7 +97,7 @@ TEditFileForm::TEditFileForm(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
 {
-    setFont(dialogs::pixelFont(QStringLiteral("System"), 13));
+    setFont(dialogs::windowTextFont());
     resize(designedWidth, 415);
     setModal(true);
 
@@ -374,6 +375,7 @@ void TEditFileForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
+        platform::belongToOpeningWindow(*this);
         dialogs::centreOnScreen(*this);
         platform::runHandler([this] { FormShow(); });
     }

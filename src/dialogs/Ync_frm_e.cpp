@@ -2,6 +2,8 @@
 
 #include "DialogLook.h"
 
+#include "platform/widgets/WindowOwner.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -49,7 +51,7 @@ TYNCForm::TYNCForm(QWidget *parent)
                           | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Question"));
-    setFont(dialogs::pixelFont(QStringLiteral("System"), 13));
+    setFont(dialogs::windowTextFont());
     setFixedSize(366, 93);
     setModal(true);
 
@@ -86,6 +88,7 @@ void TYNCForm::reject()
 void TYNCForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    platform::belongToOpeningWindow(*this);
     dialogs::centreOnScreen(*this);
     FormShow();
 }

@@ -16,10 +16,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -69,6 +71,15 @@ private slots:
     void viewerShowsOrdinalOrderAndSurvivesErrors();
     void viewerFrameIsCentredOnTheMainWindowAndKeptOnTheDesktop_data();
     void viewerFrameIsCentredOnTheMainWindowAndKeptOnTheDesktop();
+    void frameStartsOnTheAvailableScreen();
+    void enterClicksTheFocusedButton_data();
+    void enterClicksTheFocusedButton();
+    void keyOpensTheMenuBarWithSetupHighlighted_data();
+    void keyOpensTheMenuBarWithSetupHighlighted();
+    void contextKeyShowsTheCurrentMcusLibraries_data();
+    void contextKeyShowsTheCurrentMcusLibraries();
+    void firstSpaceTicksTheListsFirstItem_data();
+    void firstSpaceTicksTheListsFirstItem();
 
 private:
     void startProgram();
@@ -768,6 +779,147 @@ void MainWindowTest::viewerFrameIsCentredOnTheMainWindowAndKeptOnTheDesktop()
     const QPoint desktop = m_form->screen()->virtualGeometry().topLeft();
     QCOMPARE(frame.left(), std::max(desktop.x(), mainCentre.x() - (frame.width() - 1) / 2));
     QCOMPARE(frame.top(), std::max(desktop.y(), mainCentre.y() - (frame.height() - 1) / 2));
+}
+
+// Qt's offscreen screen (800 x 600) is smaller than the window: its frame starts at the screen's edge
+// where it is too large and lies inside the screen where it fits.
+void MainWindowTest::frameStartsOnTheAvailableScreen()
+{
+    startProgram();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+
+    const QRect frame = m_form->frameGeometry();
+    const QRect area = m_form->screen()->availableGeometry();
+    QVERIFY(frame.height() > m_form->height()); // the frame counts, not only the client area
+    const auto onArea = [](int start, int length, int areaStart, int areaLength) {
+        return length > areaLength ? start == areaStart : start >= areaStart && start + length <= areaStart + areaLength;
+    };
+    QVERIFY2(onArea(frame.left(), frame.width(), area.left(), area.width()), qPrintable(QString::number(frame.left())));
+    QVERIFY2(onArea(frame.top(), frame.height(), area.top(), area.height()), qPrintable(QString::number(frame.top())));
+}
+
+void MainWindowTest::enterClicksTheFocusedButton_data()
+{
+    QTest::addColumn<int>("button"); // n of ButtonN
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+
+    const int keypad = Qt::KeypadModifier;
+    QTest::newRow("Renew Lists, Enter") << 1 << int(Qt::Key_Return) << 0;
+    QTest::newRow("Process, keypad Enter") << 2 << int(Qt::Key_Enter) << keypad;
+    QTest::newRow("Select all MCUs, Enter") << 3 << int(Qt::Key_Return) << 0;
+    QTest::newRow("Clear all MCUs, keypad Enter") << 4 << int(Qt::Key_Enter) << keypad;
+    QTest::newRow("Select all libraries, Enter") << 5 << int(Qt::Key_Return) << 0;
+    QTest::newRow("Clear all libraries, keypad Enter") << 6 << int(Qt::Key_Enter) << keypad;
+    QTest::newRow("Add names, Enter") << 7 << int(Qt::Key_Return) << 0;
+    QTest::newRow("Copy to Clipboard, keypad Enter") << 8 << int(Qt::Key_Enter) << keypad;
+    QTest::newRow("Remove names, Enter") << 9 << int(Qt::Key_Return) << 0;
+}
+
+void MainWindowTest::enterClicksTheFocusedButton()
+{
+    QFETCH(int, button);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
+                        definitionFile({ "CAN" }));
+    startProgram();
+    QPushButton *const buttons[] = { m_form->Button1, m_form->Button2, m_form->Button3, m_form->Button4, m_form->Button5,
+                                     m_form->Button6, m_form->Button7, m_form->Button8, m_form->Button9 };
+    QPushButton *target = buttons[button - 1];
+    QVERIFY(target->isVisible());
+    QSignalSpy clicks(target, &QPushButton::clicked);
+    target->setFocus();
+
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    QCOMPARE(clicks.size(), 1);
+    QVERIFY(m_errors.isEmpty());
+}
+
+void MainWindowTest::keyOpensTheMenuBarWithSetupHighlighted_data()
+{
+    QTest::addColumn<int>("key");
+
+    QTest::newRow("F10") << int(Qt::Key_F10);
+    QTest::newRow("Alt alone") << int(Qt::Key_Alt);
+}
+
+void MainWindowTest::keyOpensTheMenuBarWithSetupHighlighted()
+{
+    QFETCH(int, key);
+    startProgram();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused);
+
+    QTest::keyClick(focused, Qt::Key(key));
+
+    QMenuBar *menuBar = m_form->menuBar();
+    QCOMPARE(menuBar->activeAction(), m_form->Setup1);
+    QVERIFY(menuBar->hasFocus());
+    QTest::keyClick(menuBar, Qt::Key_Escape);
+    QVERIFY(!menuBar->activeAction());
+    QCOMPARE(QApplication::focusWidget(), focused);
+}
+
+void MainWindowTest::contextKeyShowsTheCurrentMcusLibraries_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+
+    QTest::newRow("Menu key") << int(Qt::Key_Menu) << 0;
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+}
+
+void MainWindowTest::contextKeyShowsTheCurrentMcusLibraries()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
+    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({ "CAN" }));
+    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), definitionFile({ "SPI", "ADC" }));
+    startProgram();
+    m_form->CheckListBox2->setFocus();
+    QTest::keyClick(m_form->CheckListBox2, Qt::Key_Down);
+    QCOMPARE(m_form->CheckListBox2->currentRow(), 1);
+
+    QTest::keyClick(m_form->CheckListBox2, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    QVERIFY(Form2->isVisible());
+    QCOMPARE(Form2->windowTitle(), QStringLiteral("Libraries of B"));
+    QCOMPARE(Form2->Memo1->toPlainText(), QStringLiteral("ADC\nSPI"));
+    QVERIFY(!m_form->CheckListBox2->isChecked(1));
+}
+
+void MainWindowTest::firstSpaceTicksTheListsFirstItem_data()
+{
+    QTest::addColumn<int>("tabs"); // from the focus at start
+    QTest::addColumn<bool>("mcuList");
+
+    QTest::newRow("library list, focused at start") << 0 << false;
+    QTest::newRow("MCU list, next in the tab order") << 1 << true;
+}
+
+void MainWindowTest::firstSpaceTicksTheListsFirstItem()
+{
+    QFETCH(int, tabs);
+    QFETCH(bool, mcuList);
+    const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
+    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({ "CAN", "SPI" }));
+    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), definitionFile({ "ADC" }));
+    startProgram();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    for (int i = 0; i < tabs; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    platform::CheckListBox *list = mcuList ? m_form->CheckListBox2 : m_form->CheckListBox1;
+    QCOMPARE(QApplication::focusWidget(), list);
+
+    QTest::keyClick(list, Qt::Key_Space);
+
+    QVERIFY(list->isChecked(0));
+    QCOMPARE(list->checkedCount(), 1);
+    QCOMPARE(mcuList ? m_form->Label4->text() : m_form->Label6->text(), QStringLiteral("(1/%1)").arg(list->count()));
 }
 
 QTEST_MAIN(MainWindowTest)

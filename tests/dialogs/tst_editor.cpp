@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 #include <optional>
@@ -123,6 +124,29 @@ private slots:
         const QStringList asked = takeQuestionsAsked();
         QCOMPARE(asked, answer >= 0 ? QStringList{QStringLiteral("File changed. Save?")} : QStringList{});
         QVERIFY(m_errors.isEmpty());
+    }
+
+    // Each modal window belongs to the window it was opened from, so the window manager keeps them
+    // together: the editor to the window that opens it, the save question to the editor.
+    void belongsToTheWindowThatOpensIt()
+    {
+        QWidget opener;
+        opener.resize(300, 200);
+        opener.show();
+        QVERIFY(QTest::qWaitForWindowActive(&opener));
+        m_prefix->writeFile(setupPath, "a\r\n");
+        const QWindow *editorOwner = nullptr;
+        editWith(*m_form, setupPath, false, [&] {
+            editorOwner = m_form->windowHandle()->transientParent();
+            if (!QTest::qWaitForWindowActive(m_form.get()))
+                qWarning("the editor did not become active");
+            type(*m_form, QStringLiteral("x"));
+            answerNextQuestion(7);
+            QTest::mouseClick(m_form->SluitenButton, Qt::LeftButton);
+        });
+        QCOMPARE(takeQuestionsAsked().size(), 1);
+        QCOMPARE(editorOwner, opener.windowHandle());
+        QCOMPARE(YNCForm->windowHandle()->transientParent(), m_form->windowHandle());
     }
 
     void cancelInSaveQuestionKeepsTheWindowOpenAndRestored()

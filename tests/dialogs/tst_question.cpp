@@ -1,11 +1,15 @@
 #include "dialogs/Ync_frm_e.h"
+#include "platform/widgets/WineFonts.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -82,6 +86,7 @@ class QuestionTest : public QObject {
 private slots:
     void initTestCase()
     {
+        platform::addWineFonts(); // as the program does
         m_form = std::make_unique<TYNCForm>();
         YNCForm = m_form.get();
     }
@@ -180,6 +185,30 @@ private slots:
         });
         QVERIFY(frame.height() > YNCForm->height()); // the frame counts, not only the client area
         QCOMPARE(frame.center(), area.center());
+    }
+
+    // The window manager keeps the question with the window that asks, never apart from it.
+    void belongsToTheWindowThatAsks()
+    {
+        QWidget asking;
+        asking.resize(200, 100);
+        asking.show();
+        QVERIFY(QTest::qWaitForWindowActive(&asking));
+        const QWindow *owner = nullptr;
+        askWith(QStringLiteral("File changed. Save?"), [&] {
+            owner = YNCForm->windowHandle()->transientParent();
+            give(Answer::ClickCancel);
+        });
+        QCOMPARE(owner, asking.windowHandle());
+    }
+
+    // Drawn from outlines, so the text keeps its shape at every scale of the screen.
+    void questionIsInAScalableFont()
+    {
+        const QFontInfo shown(YNCForm->Mededeling->font());
+        QVERIFY2(QFontDatabase::isSmoothlyScalable(shown.family(), shown.styleName()), qPrintable(shown.family()));
+        QCOMPARE(shown.pixelSize(), 13);
+        QVERIFY(shown.bold());
     }
 
     void longQuestionRunsPastTheEdge()

@@ -19,6 +19,9 @@ installed="$root$prefix"
 program=$(readlink -f "$installed/libexec/chipsift/Chipsift")
 # The menu entry's command: the launcher's full path, quoted for its blank.
 exec_line=$(sed -n 's/^Exec=//p' "$installed"/share/applications/*.desktop)
+# Docks match windows to the entry by this class.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$installed"/share/applications/*.desktop)
+[ -n "$wm_class" ] || { echo "the menu entry names no window class"; exit 1; }
 [ "$exec_line" = "\"$prefix/bin/chipsift\"" ] || { echo "unexpected Exec: $exec_line"; exit 1; }
 command="$root$prefix/bin/chipsift"
 
@@ -41,7 +44,7 @@ before=$(untouched)
 
 # start_in FOLDER [XDG_DATA_HOME]: starts the menu entry's command from the start folder with an
 # argument for Qt (the window's resource name), waits for the main window and the catalogue files in
-# FOLDER, and checks the window's class and icon.
+# FOLDER, and checks the window's class (the menu entry's StartupWMClass) and icon.
 start_in() {
   local folder="$1"
   local environment=(PATH=/usr/bin:/bin HOME="$home")
@@ -61,10 +64,10 @@ start_in() {
     properties=$([ -z "$window" ] || xprop -id "$window" WM_CLASS _NET_WM_ICON | head -2)
     kill "$pid"; wait "$pid" 2>/dev/null || true
     [ -n "$window" ] || { echo "no main window or no catalogue files in $folder"; ls -la "$folder" || true; exit 1; }
-    grep -qF "WM_CLASS(STRING) = \"chipsift test\", \"Chipsift\"" <<<"$properties" \
-      || { echo "the argument did not reach the program: $properties"; exit 1; }
+    grep -qF "WM_CLASS(STRING) = \"chipsift test\", \"$3\"" <<<"$properties" \
+      || { echo "the argument did not reach the program or the class is not the entry'"'"'s: $properties"; exit 1; }
     grep -q "Icon (" <<<"$properties" || { echo "the window has no icon: $properties"; exit 1; }
-  ' bash "$command" "$folder")
+  ' bash "$command" "$folder" "$wm_class")
 }
 
 # check_folder FOLDER: the link to the installed program, the settings and catalogue files.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package and checks that it holds the installed application and that
-# dpkg-shlibdeps gave it the dependencies of the libraries the program links.
+# Builds the Debian package and checks that it holds the installed application with its licence and
+# changelog, that dpkg-shlibdeps gave it the dependencies of the libraries the program links, and that
+# lintian finds no error in it.
 set -euo pipefail
 cpack="$1" build="$2"
 
@@ -18,11 +19,17 @@ for library in libc6 libqt6core6 libqt6widgets6 libqt6svg6; do
 done
 
 contents=$(dpkg-deb --contents "$package" | awk '{print $NF}')
-for file in ./usr/bin/chipsift ./usr/libexec/chipsift/Chipsift ./usr/share/man/man1/chipsift.1; do
+for file in ./usr/bin/chipsift ./usr/libexec/chipsift/Chipsift ./usr/share/man/man1/chipsift.1.gz \
+            ./usr/share/doc/chipsift/copyright ./usr/share/doc/chipsift/changelog.gz; do
   grep -qxF "$file" <<<"$contents" || { echo "the package lacks $file"; exit 1; }
 done
 for pattern in '^\./usr/share/applications/.*\.desktop$' '^\./usr/share/metainfo/.*\.metainfo\.xml$' \
                '^\./usr/share/icons/hicolor/scalable/apps/.*\.svg$'; do
   grep -q "$pattern" <<<"$contents" || { echo "the package lacks a file like $pattern"; exit 1; }
 done
+
+# Errors only: the warnings and notes that stay are explained in the README.
+report=$(lintian --tag-display-limit 0 "$package" 2>&1 | grep -v '^N: ' || true)
+echo "$report"
+! grep -q '^E: ' <<<"$report" || { echo "lintian finds errors in the package"; exit 1; }
 echo "package built: $(basename "$package")"

@@ -89,6 +89,35 @@ private slots:
         QCOMPARE(platform::centredClientGeometry(client, frame, centre, topLeftLimit), expected);
     }
 
+    // A window that does not fit where it was placed is moved, frame included, only as far as needed.
+    void windowIsKeptInTheAreaByItsFrame_data()
+    {
+        QTest::addColumn<QRect>("client");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("expected"); // the client area
+
+        // The main window's client area at its designed place, on screens of several sizes; frame 8,30,8,8.
+        const QRect designed(307, 216, 815, 579);
+        QTest::newRow("fits") << designed << QRect(0, 0, 1280, 1024) << designed;
+        QTest::newRow("fits exactly") << designed << QRect(299, 186, 831, 617) << designed;
+        QTest::newRow("1280x1024 at 1.5") << designed << QRect(0, 0, 853, 683) << QRect(30, 96, 815, 579);
+        QTest::newRow("taskbar at the bottom") << designed << QRect(0, 0, 1280, 780) << QRect(307, 193, 815, 579);
+        QTest::newRow("panel at the top, placed above it") << QRect(307, 10, 815, 579) << QRect(0, 28, 1280, 996)
+                                                          << QRect(307, 58, 815, 579);
+        QTest::newRow("screen left of 0, reaching past it") << QRect(-700, 216, 815, 579) << QRect(-1280, 0, 1280, 1024)
+                                                            << QRect(-823, 216, 815, 579);
+        QTest::newRow("larger than the area") << designed << QRect(0, 0, 800, 600) << QRect(8, 30, 815, 579);
+    }
+
+    void windowIsKeptInTheAreaByItsFrame()
+    {
+        QFETCH(QRect, client);
+        QFETCH(QRect, area);
+        QFETCH(QRect, expected);
+
+        QCOMPARE(platform::clientGeometryInArea(client, QMargins(8, 30, 8, 8), area), expected);
+    }
+
     void frameOfAWindowNotYetShownIsTakenFromAShownOne()
     {
         QWidget shown;

@@ -48,6 +48,9 @@ void CheckListBox::setItems(const QStringList &texts)
 void CheckListBox::appendItem(const QString &text)
 {
     addItem(newItem(text));
+    // Current without being selected: it has the focus frame, as Windows gives the first item.
+    if (!currentItem())
+        setCurrentRow(0, QItemSelectionModel::NoUpdate);
 }
 
 QListWidgetItem *CheckListBox::newItem(const QString &text) const
@@ -96,6 +99,12 @@ void CheckListBox::mousePressEvent(QMouseEvent *event)
 
 void CheckListBox::keyPressEvent(QKeyEvent *event)
 {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Menu && mods == Qt::NoModifier)
+        || (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+        emit contextKey();
+        return;
+    }
     const int rowBefore = currentRow();
     QListWidget::keyPressEvent(event);
     if (currentRow() != rowBefore)

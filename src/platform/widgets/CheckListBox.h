@@ -16,7 +16,8 @@ public:
     explicit CheckListBox(QWidget *parent = nullptr);
 
     QStringList items() const;
-    // Replaces every item; the new items are unticked.
+    // Replaces every item; the new items are unticked. A list with items always has a current item
+    // (the first, until the user moves it), so the keyboard can tick from the start.
     void setItems(const QStringList &texts);
     void appendItem(const QString &text);
 
@@ -31,6 +32,8 @@ signals:
     // The user clicked an item, or moved the current item with the keyboard.
     void itemClick();
     void mouseDown(Qt::MouseButton button, const QPoint &position);
+    // The user asked for the current item's context menu by key: the Menu key or Shift+F10.
+    void contextKey();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

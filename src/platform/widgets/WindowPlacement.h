@@ -21,4 +21,14 @@ QMargins frameMargins(const QWidget &window);
 // Places a window by its frame, as centredClientGeometry says; for a window about to be shown.
 void placeCentred(QWidget &window, const QPoint &centre, const QPoint &topLeftLimit);
 
+// The client area of a window whose frame (the margins around client) is moved as little as needed
+// to lie inside area; a frame wider or taller than area starts at its left or top edge. A frame that
+// fits stays where it is.
+QRect clientGeometryInArea(const QRect &client, const QMargins &frame, const QRect &area);
+
+// Keeps a window where it is placed as long as its frame fits the available area of its screen, and
+// otherwise moves it, frame included, onto that area: when it is shown, and once more when the window
+// system has framed it (before, its frame is only an estimate). The user may move it off later.
+void keepOnAvailableScreen(QWidget &window);
+
 } // namespace platform
