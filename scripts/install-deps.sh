@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Chipsift needs to build, test and run, through sudo for an ordinary
 # user; quick when all are present.
+#   install-deps.sh [PACKAGE...]    (more packages, for the Windows build's scripts)
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,7 @@ packages=(
   help2man hyperfine
   clang-format
   dpkg-dev file desktop-file-utils appstream groff-base lintian
+  "$@"
 )
 
 missing=()

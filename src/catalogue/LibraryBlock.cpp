@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
+#include "platform/ThreadCache.h"
 
 #include <QStringView>
 
@@ -266,7 +267,8 @@ QString sharedAsciiName(std::string_view bytes)
         std::string bytes;
         QString name;
     };
-    thread_local std::array<Made, 4096> made;
+    using MadeNames = std::array<Made, 4096>;
+    CHIPSIFT_THREAD_CACHE(MadeNames, made);
     quint32 hash = 2166136261u; // FNV-1a: names are short, and this needs no division
     for (char c : bytes)
         hash = (hash ^ uchar(c)) * 16777619u;

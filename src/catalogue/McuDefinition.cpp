@@ -3,6 +3,7 @@
 #include "LibraryBlock.h"
 
 #include "platform/TextFile.h"
+#include "platform/ThreadCache.h"
 #include "platform/WinPath.h"
 
 #include <QScopeGuard>
@@ -28,8 +29,8 @@ QString definitionFilePath(const QString &McuName)
 QStringList definitionFileLibraries(const QString &fullPath)
 {
     // Files are read one after another into one buffer per thread, so the memory is allocated once.
-    thread_local QByteArray bytes;
-    const auto letGoOfLargeBuffer = qScopeGuard([] {
+    CHIPSIFT_THREAD_CACHE(QByteArray, bytes);
+    const auto letGoOfLargeBuffer = qScopeGuard([&] {
         if (bytes.capacity() > KeptBufferSize)
             bytes = QByteArray();
     });

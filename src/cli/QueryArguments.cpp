@@ -1,6 +1,7 @@
 #include "QueryArguments.h"
 
 #include "QueryFailure.h"
+#include "QueryHelpFiles.h"
 
 #include "platform/WinPath.h"
 
@@ -55,7 +56,7 @@ void describe(QCommandLineParser &parser, const Options &options)
                                  "COMMAND [MCU]");
 }
 
-const char *const MoreHelp = R"(
+const char *const CommandsHelp = R"(
 Commands:
   types       Every compiler type: caption, whether it is present (its default
               Defs folder exists, as the window judges it), its Defs folder as a
@@ -90,21 +91,9 @@ Examples:
     $ chipsift-query show P18F4550 --type mc-pic
     $ chipsift-query mcus --defs ~/defs --prefix P18 --format json
 
-Files:
-  Definition files "*.mlk" are read from each type's Defs folder inside the Wine
-  prefix ($WINEPREFIX, which must be an absolute path, else ~/.wine). The
-  defaults are those of Windows 10:
-  "C:\Users\Public\Documents\MikroElektronika\<compiler>\Defs"; the settings file
-  of the Chipsift window overrides them (sections PIC, dsPIC, PIC32, keys mP, mB,
-  mC; a value beginning with "/" is a Linux path) and selects the default type
-  (TypeSelection: Caption while that type is installed, else Value). That file is
-  Chipsift.ini beside this program when a program named Chipsift lies beside it
-  (a build folder), else ${XDG_DATA_HOME:-~/.local/share}/chipsift/Chipsift.ini,
-  the working folder of the installed window. That default file may be missing
-  (the defaults hold); a file named by --settings must be a readable file.
-  Nothing is cached: every run reads the definition files again.
+)";
 
-Exit status:
+const char *const ExitHelp = R"(Exit status:
   0  the command answered (match: at least one exact match)
   1  match found no exact match
   2  usage error, unknown type or MCU, missing Defs folder or settings file, a
@@ -234,5 +223,5 @@ QString helpText()
     QCommandLineParser parser;
     const Options options;
     describe(parser, options);
-    return parser.helpText() + QLatin1String(MoreHelp);
+    return parser.helpText() + QLatin1String(CommandsHelp) + QLatin1String(FilesHelp) + QLatin1String(ExitHelp);
 }

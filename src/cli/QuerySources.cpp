@@ -96,7 +96,7 @@ void requireNamedSettingsFile(const QueryRequest &request)
 QString defaultSettingsFile()
 {
     const QDir programDir(QCoreApplication::applicationDirPath());
-    if (QFileInfo(programDir.filePath(QStringLiteral("Chipsift"))).isFile())
+    if (QFileInfo(programDir.filePath(QStringLiteral(CHIPSIFT_WINDOW_PROGRAM))).isFile())
         return programDir.filePath(QStringLiteral("Chipsift.ini"));
     QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
     if (dataHome.isEmpty())

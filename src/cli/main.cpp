@@ -5,13 +5,9 @@
 #include "QueryFailure.h"
 
 #include "platform/Errors.h"
-#include "platform/HostName.h"
+#include "platform/StandardStreams.h"
 
 #include <QCoreApplication>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -19,14 +15,9 @@ namespace {
 // for a complete answer.
 void writeOut(const QByteArray &bytes)
 {
-    errno = 0;
-    const bool written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size())
-                         && std::fflush(stdout) == 0;
-    if (!written) {
-        const int error = errno != 0 ? errno : EIO;
-        throw QueryFailure{QStringLiteral("cannot write to standard output: %1")
-                                   .arg(QString::fromLocal8Bit(std::strerror(error)))};
-    }
+    const QString failure = platform::writeStandardOutput(bytes);
+    if (!failure.isEmpty())
+        throw QueryFailure{QStringLiteral("cannot write to standard output: %1").arg(failure)};
 }
 
 int fail(const QueryFailure &failure)
@@ -34,7 +25,7 @@ int fail(const QueryFailure &failure)
     QString text = QStringLiteral("chipsift-query: ") + failure.message + QLatin1Char('\n');
     if (failure.usage)
         text += QStringLiteral("Try 'chipsift-query --help' for more information.\n");
-    std::fputs(text.toUtf8().constData(), stderr);
+    platform::writeStandardError(text.toUtf8());
     return 2;
 }
 
@@ -57,15 +48,6 @@ int run(const QStringList &arguments)
     return result.noExactMatch ? 1 : 0;
 }
 
-// Arguments as the host names files: a name that is not UTF-8 (an MCU, a folder) keeps its bytes.
-QStringList argumentsOf(int argc, char *argv[])
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(platform::fromHostName(argv[i]));
-    return arguments;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -74,7 +56,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("chipsift-query"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CHIPSIFT_VERSION));
     try {
-        return run(argumentsOf(argc, argv));
+        return run(platform::programArguments(argc, argv));
     } catch (const QueryFailure &failure) {
         return fail(failure);
     } catch (const platform::Error &error) {

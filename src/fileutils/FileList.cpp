@@ -3,18 +3,15 @@
 #include "DotNames.h"
 
 #include "platform/DirectoryListing.h"
-#include "platform/HostName.h"
+#include "platform/FileIdentity.h"
 #include "platform/MessagePump.h"
 #include "platform/WildcardMask.h"
 #include "platform/WinPath.h"
-
 
 #include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -48,7 +45,7 @@ public:
     }
 
 private:
-    using DirectoryIdentity = std::pair<dev_t, ino_t>;
+    using DirectoryIdentity = platform::FileIdentity;
 
     void searchWithin(const QString &dir)
     {
@@ -105,11 +102,7 @@ private:
 
     static std::optional<DirectoryIdentity> identityOf(const QString &dir)
     {
-        struct stat info {};
-        const QByteArray host = platform::toHostName(platform::hostPath(dir));
-        if (host.isEmpty() || ::stat(host.constData(), &info) != 0)
-            return std::nullopt;
-        return DirectoryIdentity(info.st_dev, info.st_ino);
+        return platform::fileIdentity(dir);
     }
 
     TFileList &m_list;

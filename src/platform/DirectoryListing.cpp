@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "FileMode.h"
 #include "HostName.h"
+#include "ListingNames.h"
 #include "WinPath.h"
 
 
@@ -16,52 +17,6 @@
 namespace platform {
 
 namespace {
-
-// Names compare as the file system's upcase table does: each UTF-16 unit on its own.
-QString upperCase(const QString &text)
-{
-    QString result = text;
-    for (QChar &c : result) {
-        // Names are nearly all ASCII, which needs no table.
-        const char16_t unit = c.unicode();
-        if (unit >= u'a' && unit <= u'z')
-            c = QChar(unit - (u'a' - u'A'));
-        else if (unit >= 0x80)
-            c = c.toUpper();
-    }
-    return result;
-}
-
-// Both upper-cased. "*" any run, "?" one character; a failed "*" retries one character further.
-bool wildcardMatches(QStringView name, QStringView mask)
-{
-    qsizetype n = 0;
-    qsizetype m = 0;
-    qsizetype starMask = -1;
-    qsizetype starName = 0;
-    while (n < name.size()) {
-        if (m < mask.size() && mask[m] == QLatin1Char('*')) {
-            starMask = m++;
-            starName = n;
-        } else if (m < mask.size() && (mask[m] == QLatin1Char('?') || mask[m] == name[n])) {
-            ++m;
-            ++n;
-        } else if (starMask >= 0) {
-            m = starMask + 1;
-            n = ++starName;
-        } else {
-            return false;
-        }
-    }
-    while (m < mask.size() && mask[m] == QLatin1Char('*'))
-        ++m;
-    return m == mask.size();
-}
-
-bool upperMaskMatches(const QString &upperName, const QString &upperMask)
-{
-    return upperMask == QLatin1String("*.*") || wildcardMatches(upperName, upperMask);
-}
 
 // Last-write time as MS-DOS date (high word) and time (low word), local time; 0 outside 1980-2107.
 qint32 dosDateTime(time_t time)
@@ -97,11 +52,6 @@ bool describe(int directoryFd, const char *rawName, const QString &name, Directo
     return true;
 }
 
-struct SortedEntry {
-    QString key;
-    DirectoryEntry entry;
-};
-
 } // namespace
 
 QString listingFailure(const QString &hostDirectory)
@@ -113,16 +63,11 @@ QString listingFailure(const QString &hostDirectory)
     return {};
 }
 
-bool listingMaskMatches(const QString &name, const QString &mask)
-{
-    return upperMaskMatches(upperCase(name), upperCase(mask));
-}
-
 QList<DirectoryEntry> listDirectory(const QString &windowsPattern)
 {
     const QString pattern = expandFileName(windowsPattern);
     const QString directory = directoryPart(pattern);
-    const QString mask = upperCase(fileNamePart(pattern));
+    const QString mask = upperCaseName(fileNamePart(pattern));
     if (mask.isEmpty())
         return {};
     const QString host = hostPath(directory);
@@ -150,7 +95,7 @@ QList<DirectoryEntry> listDirectory(const QString &windowsPattern)
         if (std::strcmp(raw->d_name, ".") == 0 || std::strcmp(raw->d_name, "..") == 0)
             continue;
         const QString name = fromHostName(raw->d_name);
-        QString key = upperCase(name);
+        QString key = upperCaseName(name);
         if (!upperMaskMatches(key, mask))
             continue;
         DirectoryEntry entry;
@@ -159,13 +104,7 @@ QList<DirectoryEntry> listDirectory(const QString &windowsPattern)
     }
     ::closedir(dir);
 
-    std::sort(sorted.begin(), sorted.end(), [](const SortedEntry &a, const SortedEntry &b) {
-        const int byKey = QString::compare(a.key, b.key, Qt::CaseSensitive);
-        return byKey != 0 ? byKey < 0 : a.entry.name < b.entry.name;
-    });
-    result.reserve(result.size() + sorted.size());
-    for (SortedEntry &item : sorted)
-        result.append(std::move(item.entry));
+    appendInNameOrder(result, sorted);
     return result;
 }
 

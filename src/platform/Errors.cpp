@@ -52,23 +52,41 @@ WinePrefixError::WinePrefixError(const QString &prefix)
 {
 }
 
+QString windowsReason(quint32 windowsErrorCode)
+{
+    switch (windowsErrorCode) {
+    case 2:
+        return QStringLiteral("The system cannot find the file specified.");
+    case 3:
+        return QStringLiteral("The system cannot find the path specified.");
+    case 5:
+        return QStringLiteral("Access is denied.");
+    case 32:
+        return QStringLiteral("The process cannot access the file because it is being used by another process.");
+    case 112:
+        return QStringLiteral("There is not enough space on the disk.");
+    default:
+        return QStringLiteral("System error. Code: %1.").arg(windowsErrorCode);
+    }
+}
+
 QString systemReason(int errnoValue)
 {
     switch (errnoValue) {
     case ENOENT:
-        return QStringLiteral("The system cannot find the file specified.");
+        return windowsReason(2);
     case ENOTDIR:
-        return QStringLiteral("The system cannot find the path specified.");
+        return windowsReason(3);
     case EACCES:
     case EPERM:
     case EISDIR:
     case EROFS:
-        return QStringLiteral("Access is denied.");
+        return windowsReason(5);
     case ENOSPC:
-        return QStringLiteral("There is not enough space on the disk.");
+        return windowsReason(112);
     case EBUSY:
     case ETXTBSY:
-        return QStringLiteral("The process cannot access the file because it is being used by another process.");
+        return windowsReason(32);
     default:
         return QString::fromLocal8Bit(std::strerror(errnoValue)) + QLatin1Char('.');
     }

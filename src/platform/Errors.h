@@ -71,8 +71,10 @@ public:
 // The message of any error caught as a value: an Error's own message, else the C++ text.
 QString messageOf(const std::exception_ptr &error);
 
-// The Windows reason text for a failed file operation, from the C library's errno value
-// ("The system cannot find the file specified.", "Access is denied.", ...).
+// The reason text for a failed file operation with a Windows error code (2: "The system cannot find
+// the file specified.", 5: "Access is denied.", ...).
+QString windowsReason(quint32 windowsErrorCode);
+// The same from the C library's errno value.
 QString systemReason(int errnoValue);
 
 } // namespace platform

@@ -6,9 +6,6 @@
 #include "HostName.h"
 #include "WinPath.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
-
 #include <algorithm>
 #include <cerrno>
 #include <limits>
@@ -19,45 +16,6 @@
 namespace platform {
 
 namespace {
-
-const char *const ansiCodePage = "windows-1252";
-
-QStringDecoder decoderFor(TextEncoding encoding)
-{
-    // The mark that chose the encoding is already skipped; a second one is text (U+FEFF), as on Windows.
-    const auto unicodeFlags = QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
-    switch (encoding) {
-    case TextEncoding::Utf8:
-        return QStringDecoder(QStringDecoder::Utf8, unicodeFlags);
-    case TextEncoding::Utf16LE:
-        return QStringDecoder(QStringDecoder::Utf16LE, unicodeFlags);
-    case TextEncoding::Utf16BE:
-        return QStringDecoder(QStringDecoder::Utf16BE, unicodeFlags);
-    case TextEncoding::Ansi:
-        break;
-    }
-    return QStringDecoder(ansiCodePage, QStringDecoder::Flag::Stateless);
-}
-
-// Windows writes "?" for a character the code page lacks; the codec would write its own substitute.
-QByteArray encodeAnsi(QStringView text)
-{
-    QStringEncoder encoder(ansiCodePage, QStringEncoder::Flag::Stateless);
-    QByteArray bytes = encoder(text);
-    if (!encoder.hasError())
-        return bytes;
-    bytes.clear();
-    // A pair is one character; an unpaired surrogate is one of its own, so it costs one "?" only.
-    for (qsizetype i = 0; i < text.size();) {
-        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
-        const qsizetype length = pair ? 2 : 1;
-        QStringEncoder one(ansiCodePage, QStringEncoder::Flag::Stateless);
-        const QByteArray encoded = one(text.mid(i, length));
-        bytes += one.hasError() ? QByteArray("?") : encoded;
-        i += length;
-    }
-    return bytes;
-}
 
 // errno is only trusted right after the failing call; a stale zero still has to name some reason.
 // Windows tells a missing folder ("path not found") from a missing file in an existing one.
@@ -116,95 +74,6 @@ int openForReading(const QString &fullPath, qint64 sizeLimit, qint64 &size)
 }
 
 } // namespace
-
-QByteArrayView byteOrderMark(TextEncoding encoding)
-{
-    switch (encoding) {
-    case TextEncoding::Utf8:
-        return QByteArrayView("\xEF\xBB\xBF", 3);
-    case TextEncoding::Utf16LE:
-        return QByteArrayView("\xFF\xFE", 2);
-    case TextEncoding::Utf16BE:
-        return QByteArrayView("\xFE\xFF", 2);
-    case TextEncoding::Ansi:
-        break;
-    }
-    return {};
-}
-
-TextEncoding markedEncoding(QByteArrayView bytes)
-{
-    for (TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
-        if (bytes.startsWith(byteOrderMark(encoding)))
-            return encoding;
-    }
-    return TextEncoding::Ansi;
-}
-
-DecodedText decodeText(const QByteArray &bytes)
-{
-    DecodedText result;
-    result.encoding = markedEncoding(bytes);
-    result.text = decodeBytes(QByteArrayView(bytes).sliced(byteOrderMark(result.encoding).size()), result.encoding);
-    const qsizetype nul = result.text.indexOf(QChar(0));
-    if (nul >= 0)
-        result.text.truncate(nul);
-    return result;
-}
-
-QByteArray encodeText(const QString &text, TextEncoding encoding)
-{
-    return byteOrderMark(encoding).toByteArray() + encodeBytes(text, encoding);
-}
-
-QString decodeBytes(QByteArrayView bytes, TextEncoding encoding)
-{
-    // An odd last byte of UTF-16 is no character.
-    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE)
-        bytes.truncate(bytes.size() & ~qsizetype(1));
-    QStringDecoder decoder = decoderFor(encoding);
-    return decoder(bytes);
-}
-
-QByteArray encodeBytes(QStringView text, TextEncoding encoding)
-{
-    if (encoding == TextEncoding::Ansi)
-        return encodeAnsi(text);
-    QStringEncoder encoder(encoding == TextEncoding::Utf8      ? QStringEncoder::Utf8
-                           : encoding == TextEncoding::Utf16LE ? QStringEncoder::Utf16LE
-                                                               : QStringEncoder::Utf16BE,
-                           QStringEncoder::Flag::Stateless);
-    return encoder(text);
-}
-
-bool ansiHolds(QStringView text)
-{
-    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-    if (ascii)
-        return true;
-    QStringEncoder encoder(ansiCodePage, QStringEncoder::Flag::Stateless);
-    const QByteArray encoded = encoder(text);
-    return !encoder.hasError();
-}
-
-QStringList splitLines(QStringView text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start).toString());
-        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < size)
-        lines.append(text.mid(start).toString());
-    return lines;
-}
 
 QByteArray readFileBytes(const QString &windowsPath)
 {
@@ -274,26 +143,6 @@ void writeFileBytes(const QString &windowsPath, const QByteArray &bytes)
         throw FileCreateError(fullPath, systemReason(EACCES));
     if (const int error = replaceFileContent(host, bytes))
         throw FileCreateError(fullPath, reasonFor(fullPath, error, EACCES));
-}
-
-TextLines loadTextLines(const QString &windowsPath)
-{
-    DecodedText decoded = decodeText(readFileBytes(windowsPath));
-    return {splitLines(decoded.text), decoded.encoding};
-}
-
-void saveTextLines(const QString &windowsPath, const QStringList &lines, TextEncoding encoding)
-{
-    QString text;
-    qsizetype length = 0;
-    for (const QString &line : lines)
-        length += line.size() + 2;
-    text.reserve(length);
-    for (const QString &line : lines) {
-        text += line;
-        text += QLatin1String("\r\n");
-    }
-    writeFileBytes(windowsPath, encodeText(text, encoding));
 }
 
 } // namespace platform

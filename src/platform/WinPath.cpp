@@ -50,17 +50,6 @@ QByteArray encoded(const QString &hostPath)
     return toHostName(hostPath);
 }
 
-qsizetype lastDelimiter(const QString &path)
-{
-    return std::max(path.lastIndexOf(PathDelimiter), path.lastIndexOf(DriveDelimiter));
-}
-
-// Index of the extension's ".", or -1.
-qsizetype extensionStart(const QString &path)
-{
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    return dot > lastDelimiter(path) ? dot : -1;
-}
 QString joinHost(const QString &directory, const QString &name)
 {
     return directory.endsWith(QLatin1Char('/')) ? directory + name : directory + QLatin1Char('/') + name;
@@ -447,38 +436,6 @@ WindowsVersion windowsVersion()
 void setWindowsVersion(WindowsVersion version)
 {
     g_windowsVersion = version;
-}
-
-QString fileNamePart(const QString &path)
-{
-    return path.mid(lastDelimiter(path) + 1);
-}
-
-QString directoryPart(const QString &path)
-{
-    return path.left(lastDelimiter(path) + 1);
-}
-
-QString extensionPart(const QString &path)
-{
-    const qsizetype dot = extensionStart(path);
-    return dot < 0 ? QString() : path.mid(dot);
-}
-
-QString changeFileExtension(const QString &path, const QString &newExtension)
-{
-    const qsizetype dot = extensionStart(path);
-    return (dot < 0 ? path : path.left(dot)) + newExtension;
-}
-
-QString withTrailingDelimiter(const QString &path)
-{
-    return path.endsWith(PathDelimiter) ? path : path + PathDelimiter;
-}
-
-QString withoutTrailingDelimiter(const QString &path)
-{
-    return path.endsWith(PathDelimiter) ? path.chopped(1) : path;
 }
 
 } // namespace platform

@@ -132,9 +132,12 @@ private slots:
         const QString program = platform::programFilePath();
         const QString path = settingsFilePath();
         QVERIFY(path.endsWith(QLatin1String(".ini")));
-        // The test program's name has no dot, so ".ini" is appended to the whole path.
-        QVERIFY(!platform::fileNamePart(program).contains(QLatin1Char('.')));
-        QCOMPARE(path, program + QStringLiteral(".ini"));
+        // The test program's name has no dot but Windows' ".exe": ".ini" replaces that, or is appended.
+        QString stem = program;
+        if (stem.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
+            stem.chop(4);
+        QVERIFY(!platform::fileNamePart(stem).contains(QLatin1Char('.')));
+        QCOMPARE(path, stem + QStringLiteral(".ini"));
     }
 
     void simpleIniFileName()
@@ -144,7 +147,9 @@ private slots:
         const QString oldDirectory = platform::currentDirectory();
         m_prefix->makeDir(QStringLiteral("C:\\work"));
         platform::setCurrentDirectory(QStringLiteral("C:\\work"));
-        const QString programName = platform::fileNamePart(platform::programFilePath());
+        QString programName = platform::fileNamePart(platform::programFilePath());
+        if (programName.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
+            programName.chop(4);
         const TSimpleIniFile inDirectory{QString()};
         QCOMPARE(inDirectory.FFileName, QStringLiteral("C:\\work\\") + programName + QStringLiteral(".ini"));
         QCOMPARE(inDirectory.fileName(), inDirectory.FFileName);
@@ -375,6 +380,9 @@ private slots:
     }
     void hostPathValues()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Linux's: a value beginning with \"/\" is a host path there; on Windows every value is a Windows path");
+#endif
         QFETCH(QString, value);
         QFETCH(QString, expected);
         value.replace(QStringLiteral("<C>"), m_prefix->driveC());

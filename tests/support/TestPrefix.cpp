@@ -6,32 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-TestPrefix::TestPrefix()
-{
-    m_hadPrefix = qEnvironmentVariableIsSet("WINEPREFIX");
-    m_oldPrefix = qgetenv("WINEPREFIX");
-    QDir prefix(m_dir.path());
-    prefix.mkpath(QStringLiteral("drive_c"));
-    prefix.mkpath(QStringLiteral("dosdevices"));
-    QFile::link(QStringLiteral("../drive_c"), prefix.filePath(QStringLiteral("dosdevices/c:")));
-    QFile::link(QStringLiteral("/"), prefix.filePath(QStringLiteral("dosdevices/z:")));
-    qputenv("WINEPREFIX", m_dir.path().toLocal8Bit());
-}
-
-TestPrefix::~TestPrefix()
-{
-    if (!m_directoryBefore.isEmpty())
-        platform::setCurrentDirectory(m_directoryBefore);
-    if (m_hadPrefix)
-        qputenv("WINEPREFIX", m_oldPrefix);
-    else
-        qunsetenv("WINEPREFIX");
-}
-
-QString TestPrefix::driveC() const
-{
-    return m_dir.path() + QStringLiteral("/drive_c");
-}
+// What a prefix does the same on every system; the prefix itself is the system's own.
 
 QString TestPrefix::host(const QString &windowsPath) const
 {

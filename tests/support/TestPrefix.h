@@ -2,12 +2,16 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A throw-away Wine prefix for one test: $WINEPREFIX points at it while the object lives, C: is
 // its drive_c (through dosdevices/c:) and Z: is "/". The user's own ~/.wine is never touched.
 // A test function holds one by value; a test class whose every function needs a fresh one holds
 // a std::optional<TestPrefix>, emplace()d in init() and reset() in cleanup().
+// On Windows C: is the drive itself, and what the test makes at its root and beside the compilers'
+// folders goes with the object;
+// prefixPath() is a temporary folder for files the test keeps outside C:.
 class TestPrefix {
 public:
     TestPrefix();
@@ -34,4 +38,5 @@ private:
     QByteArray m_oldPrefix;
     QString m_directoryBefore;
     bool m_hadPrefix = false;
+    QStringList m_entriesBefore; // on Windows: the entries of the folders tests write to, before the test
 };

@@ -1,0 +1,4 @@
+#pragma once
+
+// The help's "Files:" paragraph: where this system keeps the definition and settings files.
+extern const char *const FilesHelp;

@@ -1,0 +1,161 @@
+#include "TextFile.h"
+
+#include "Errors.h"
+#include "WinPath.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <windows.h>
+
+// Files are opened as the program asks Windows to open them: reading lets others read but not write.
+namespace platform {
+
+namespace {
+
+const wchar_t *wide(const QString &text)
+{
+    return reinterpret_cast<const wchar_t *>(text.utf16());
+}
+
+class Handle {
+public:
+    explicit Handle(HANDLE handle)
+        : m_handle(handle)
+    {
+    }
+    ~Handle()
+    {
+        if (isOpen())
+            ::CloseHandle(m_handle);
+    }
+    Handle(const Handle &) = delete;
+    Handle &operator=(const Handle &) = delete;
+
+    bool isOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return m_handle; }
+
+private:
+    HANDLE m_handle;
+};
+
+bool writeAll(HANDLE file, const QByteArray &bytes)
+{
+    for (qsizetype at = 0; at < bytes.size();) {
+        const DWORD chunk = DWORD(std::min<qsizetype>(bytes.size() - at, 1 << 30));
+        DWORD written = 0;
+        if (!::WriteFile(file, bytes.constData() + at, chunk, &written, nullptr))
+            return false;
+        at += qsizetype(written);
+    }
+    return true;
+}
+
+// A file beside the target for the new content; empty when the folder takes no new files.
+QString newFileBeside(const QString &fullPath)
+{
+    wchar_t name[MAX_PATH];
+    const QString folder = directoryPart(fullPath);
+    if (folder.size() >= MAX_PATH - 14 || !::GetTempFileNameW(wide(folder), L"cs", 0, name))
+        return {};
+    return QString::fromWCharArray(name);
+}
+
+[[noreturn]] void failCreate(const QString &fullPath, DWORD error)
+{
+    throw FileCreateError(fullPath, windowsReason(error));
+}
+
+// Writes the content into the file itself, for a folder that takes no new files.
+void writeInPlace(const QString &fullPath, const QByteArray &bytes)
+{
+    const Handle file(::CreateFileW(wide(fullPath), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.isOpen() || !writeAll(file.get(), bytes))
+        failCreate(fullPath, ::GetLastError());
+}
+
+} // namespace
+
+QByteArray readFileBytes(const QString &windowsPath)
+{
+    QByteArray bytes;
+    readFileBytes(windowsPath, bytes);
+    return bytes;
+}
+
+void readFileBytes(const QString &windowsPath, QByteArray &bytes)
+{
+    readFileBytes(windowsPath, bytes, std::numeric_limits<qint64>::max() / 2);
+}
+
+void readFileBytes(const QString &windowsPath, QByteArray &bytes, qint64 sizeLimit)
+{
+    const QString fullPath = expandFileName(windowsPath);
+    const Handle file(::CreateFileW(wide(fullPath), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file.isOpen())
+        throw FileOpenError(fullPath, windowsReason(::GetLastError()));
+    // Read straight into the array, sized by the file (one byte more, so that the read that finds the
+    // end needs no growth); it grows only for a file that grows while it is read.
+    // A pipe or a device would never end: only files on a disk are read.
+    if (::GetFileType(file.get()) != FILE_TYPE_DISK)
+        throw FileOpenError(fullPath, QStringLiteral("It is not a regular file (a pipe, device or socket)."));
+    LARGE_INTEGER size{};
+    const qsizetype expected = ::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0 ? qsizetype(size.QuadPart) : 0;
+    if (expected > sizeLimit)
+        throw FileOpenError(fullPath, QStringLiteral("The file is larger than %1 bytes, more than a file of its kind "
+                                                     "holds.").arg(sizeLimit));
+    bytes.resize(expected + 1);
+    qsizetype length = 0;
+    for (;;) {
+        if (length == bytes.size())
+            bytes.resize(2 * length);
+        const DWORD room = DWORD(std::min<qsizetype>(bytes.size() - length, 1 << 30));
+        DWORD count = 0;
+        if (!::ReadFile(file.get(), bytes.data() + length, room, &count, nullptr))
+            throw FileOpenError(fullPath, windowsReason(::GetLastError()));
+        if (count == 0)
+            break;
+        length += qsizetype(count);
+    }
+    bytes.resize(length);
+}
+
+void writeFileBytes(const QString &windowsPath, const QByteArray &bytes)
+{
+    const QString fullPath = expandFileName(windowsPath);
+    const DWORD attributes = ::GetFileAttributesW(wide(fullPath));
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+        failCreate(fullPath, ERROR_ACCESS_DENIED);
+    if (!exists && ::GetLastError() == ERROR_PATH_NOT_FOUND)
+        failCreate(fullPath, ERROR_PATH_NOT_FOUND);
+
+    const QString newFile = newFileBeside(fullPath);
+    if (newFile.isEmpty()) {
+        writeInPlace(fullPath, bytes);
+        return;
+    }
+    {
+        const Handle file(::CreateFileW(wide(newFile), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.isOpen() || !writeAll(file.get(), bytes) || !::FlushFileBuffers(file.get())) {
+            const DWORD error = ::GetLastError();
+            ::DeleteFileW(wide(newFile));
+            failCreate(fullPath, error);
+        }
+    }
+    // The new content takes the old file's place whole; ReplaceFile keeps the old file's attributes
+    // and permissions.
+    const bool replaced = exists ? ::ReplaceFileW(wide(fullPath), wide(newFile), nullptr,
+                                                  REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                                 : ::MoveFileExW(wide(newFile), wide(fullPath), MOVEFILE_REPLACE_EXISTING);
+    if (!replaced) {
+        const DWORD error = ::GetLastError();
+        ::DeleteFileW(wide(newFile));
+        failCreate(fullPath, error);
+    }
+}
+
+} // namespace platform

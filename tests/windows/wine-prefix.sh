@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Makes the Wine prefix that the Windows build's tests run in, fresh for each ctest run (the setup of
+# the wine_prefix fixture), or with --remove takes it away again (its cleanup).
+#   wine-prefix.sh PREFIX [--remove]
+set -euo pipefail
+prefix=$1
+export WINEPREFIX=$prefix WINEDEBUG=-all
+if [ -d "$prefix" ]; then
+  wineserver -k 2>/dev/null || true
+  rm -rf "$prefix"
+fi
+[ "${2:-}" = --remove ] && exit 0
+mkdir -p "$prefix"
+# "wine32 is missing" is a notice for 32-bit programs only; ours are 64-bit.
+wineboot -i >/dev/null 2>&1
+test -d "$prefix/drive_c/windows"
