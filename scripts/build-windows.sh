@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Chipsift for 64-bit Windows on Debian with mingw-w64: the two programs and their tests,
 # runs the tests under Wine, and makes the installer and the portable ZIP.
-#   scripts/build-windows.sh [--no-tests] [BUILD_DIR]      (BUILD_DIR defaults to build-windows)
+#   scripts/build-windows.sh [--no-tests] [-DNAME=VALUE]... [BUILD_DIR]
+# (BUILD_DIR defaults to build-windows; -D options go to cmake's configure)
 # Qt for mingw-w64 comes from CHIPSIFT_QT_WINDOWS: a Qt folder, or a tarball of one, which is
 # unpacked into ${XDG_CACHE_HOME:-~/.cache}/chipsift. Without it, the Qt that
 # scripts/build-qt-windows.sh builds in that cache (it builds it first when it is missing: an hour).
@@ -9,11 +10,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 run_tests=1
-if [ "${1:-}" = --no-tests ]; then
-  run_tests=0
-  shift
-fi
-build=${1:-build-windows}
+configure=()
+build=build-windows
+for arg in "$@"; do
+  case "$arg" in
+    --no-tests) run_tests=0 ;;
+    -D*) configure+=("$arg") ;;
+    *) build=$arg ;;
+  esac
+done
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/chipsift
 
 ./scripts/install-deps.sh g++-mingw-w64-x86-64-posix mingw-w64-tools nsis wine wine64 librsvg2-bin icoutils \
@@ -53,7 +58,7 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
   -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
-  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake"
+  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" "${configure[@]}"
 step_done() { echo "== Windows $1: $((SECONDS - step_start)) s"; step_start=$SECONDS; }
 cmake --build "$build"
 step_done build

@@ -53,20 +53,27 @@ int lineCount(const QPlainTextEdit *memo)
 }
 
 // Shown in the result field of a window that lists no compiler, so the user learns where to point it.
+// Under Wine the folders lie in the prefix that WINEPREFIX chooses; on Windows there is no prefix.
 QString whereCompilersWereSought(const DefsDirArray &defaults)
 {
     const QString folder = compilersFolder(defaults);
     const QString example = defaults[6].mid(folder.size() + 1);
+    const QString prefix = platform::winePrefix();
     QString host = platform::hostPath(folder);
     if (host.isEmpty())
         host = QStringLiteral("on no drive of the prefix");
+    const QString searched =
+            QStringLiteral("Searched for the Defs folder of each compiler (such as \"%1\") in\n%2\n").arg(example, folder);
+    const QString listed = QStringLiteral("A compiler is listed when its Defs folder is there; Setup then chooses "
+                                          "the folder each listed compiler's definition files are read from.");
+    if (prefix.isEmpty())
+        return QStringLiteral("No compiler found.\n\n%1\n%2").arg(searched, listed);
     return QStringLiteral("No compiler found.\n\n"
                           "Wine prefix: %1\n\n"
-                          "Searched for the Defs folder of each compiler (such as \"%2\") in\n%3\n(%4)\n\n"
+                          "%2(%3)\n\n"
                           "To use the compilers of another Wine prefix, start Chipsift with WINEPREFIX set to "
-                          "that prefix. A compiler is listed when its Defs folder is there; Setup then chooses "
-                          "the folder each listed compiler's definition files are read from.")
-            .arg(platform::winePrefix(), example, folder, host);
+                          "that prefix. %4")
+            .arg(prefix, searched, host, listed);
 }
 
 } // namespace

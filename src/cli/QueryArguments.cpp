@@ -47,9 +47,9 @@ void describe(QCommandLineParser &parser, const Options &options)
 {
     parser.setApplicationDescription(
             "Answers from the command line which MCUs of the installed mikroPascal, mikroBasic and\n"
-            "mikroC PRO compilers (under Wine) offer every one of a set of libraries, reading the\n"
-            "compilers' definition files as the Chipsift window does. It only reads: it writes no\n"
-            "settings, catalogue or definition file.");
+            "mikroC PRO compilers (on Windows, or under Wine) offer every one of a set of libraries,\n"
+            "reading the compilers' definition files as the Chipsift window does. It only reads: it\n"
+            "writes no settings, catalogue or definition file.");
     parser.addOptions({options.type, options.defs, options.settings, options.prefix, options.lib,
                        options.nearMisses, options.format, options.help, options.version});
     parser.addPositionalArgument("command", "types, libraries, mcus, show MCU or match (see Commands).",

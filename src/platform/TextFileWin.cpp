@@ -91,33 +91,48 @@ void readFileBytes(const QString &windowsPath, QByteArray &bytes)
 
 void readFileBytes(const QString &windowsPath, QByteArray &bytes, qint64 sizeLimit)
 {
+    readFileBytes(windowsPath, bytes, sizeLimit, EnoughRead());
+}
+
+void readFileBytes(const QString &windowsPath, QByteArray &bytes, qint64 sizeLimit, const EnoughRead &enough)
+{
     const QString fullPath = expandFileName(windowsPath);
     const Handle file(::CreateFileW(wide(fullPath), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.isOpen())
         throw FileOpenError(fullPath, windowsReason(::GetLastError()));
-    // Read straight into the array, sized by the file (one byte more, so that the read that finds the
-    // end needs no growth); it grows only for a file that grows while it is read.
     // A pipe or a device would never end: only files on a disk are read.
     if (::GetFileType(file.get()) != FILE_TYPE_DISK)
         throw FileOpenError(fullPath, QStringLiteral("It is not a regular file (a pipe, device or socket)."));
     LARGE_INTEGER size{};
     const qsizetype expected = ::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0 ? qsizetype(size.QuadPart) : 0;
+    const QString tooLarge =
+        QStringLiteral("The file is larger than %1 bytes, more than a file of its kind holds.").arg(sizeLimit);
     if (expected > sizeLimit)
-        throw FileOpenError(fullPath, QStringLiteral("The file is larger than %1 bytes, more than a file of its kind "
-                                                     "holds.").arg(sizeLimit));
+        throw FileOpenError(fullPath, tooLarge);
+    // Read straight into the array, sized by the file (one byte more, so that the read that finds the
+    // end needs no growth); it grows only for a file that grows while it is read, up to the limit.
+    // Read in pieces, the array is sized the same, and each piece asks for no more than its share.
     bytes.resize(expected + 1);
     qsizetype length = 0;
+    qsizetype pieceEnd = enough ? std::min(PieceSize, bytes.size()) : bytes.size();
     for (;;) {
-        if (length == bytes.size())
-            bytes.resize(2 * length);
-        const DWORD room = DWORD(std::min<qsizetype>(bytes.size() - length, 1 << 30));
+        if (length == bytes.size()) {
+            if (length > sizeLimit)
+                throw FileOpenError(fullPath, tooLarge);
+            bytes.resize(qsizetype(std::min<qint64>(2 * qint64(length), sizeLimit + 1)));
+        }
+        if (length == pieceEnd)
+            pieceEnd = std::min(2 * length, bytes.size());
+        const DWORD room = DWORD(std::min<qsizetype>(pieceEnd - length, 1 << 30));
         DWORD count = 0;
         if (!::ReadFile(file.get(), bytes.data() + length, room, &count, nullptr))
             throw FileOpenError(fullPath, windowsReason(::GetLastError()));
         if (count == 0)
             break;
         length += qsizetype(count);
+        if (enough && length == pieceEnd && enough(QByteArrayView(bytes.constData(), length)))
+            break;
     }
     bytes.resize(length);
 }
