@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Chipsift and starts it with its own folder as the current directory, so that its settings
 # file and the "Chipsift.ini" of the Setup menu are one file. Installs missing Debian packages first
 # (through sudo for an ordinary user); run as root in another user's tree, builds and runs as that user.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Chipsift and runs every test. Installs missing Debian packages first (through sudo for an
 # ordinary user); run as root in another user's tree, builds and tests as that user.
 # Arguments go to cmake's configure, e.g. ./test.sh -DCHIPSIFT_WARNINGS_AS_ERRORS=ON as CI runs it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times whole processes side by side in one hyperfine run, on a folder of definition files:
 #   chipsift-query match --defs DIR --lib ADC --lib I2C --lib UART
 #   the grep -l chain answering the same question (one grep per library over the files the one

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The generator's --family option: every file it writes has a name of that family's compilers.
 set -euo pipefail
 bench="$1"

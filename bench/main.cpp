@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // chipsift-bench: synthetic definition files and the speed of renewal, match and loading on them.
 //
 //   chipsift-bench --generate DIR [N] [KB] [--family pic|dspic|pic32] [--block-at F]

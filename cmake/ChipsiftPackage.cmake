@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian package: `cpack -G DEB` in the build folder. It holds everything `cmake --install` puts
 # under /usr; dpkg-shlibdeps finds its dependencies from the libraries the programs link.
 set(CPACK_PACKAGE_NAME chipsift)

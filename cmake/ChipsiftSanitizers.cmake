@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # CHIPSIFT_SANITIZERS: build everything with "address,undefined" (ASan and UBSan) or "thread" (TSan);
 # empty for none. Qt itself is not instrumented: tests/asan.supp, tests/lsan.supp and tests/tsan.supp
 # name what that leaves the sanitizers unable to see (scripts/sanitizer-tests.sh uses them).

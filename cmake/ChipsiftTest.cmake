@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # chipsift_add_test(NAME SOURCES source... LIBS lib... [LINUX_ONLY reason]): one QtTest executable
 # registered with ctest. Widget tests run on Qt's offscreen platform, so no display is needed. A test
 # that belongs to Linux, or does not yet pass for the Windows build under Wine, says why with

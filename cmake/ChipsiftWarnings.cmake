@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # chipsift_warnings: the compiler warnings and Qt's string-cast guards every target of ours links
 # (PRIVATE), so they live in one place. Only options GCC and clang both know, plus GCC's own under
 # a GNU check, so the mingw-w64 build takes them as the Linux one does.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Pieces of the Windows build: the icon as PNG pictures and an .ico made from data/chipsift.svg, and
 # a version resource (with that icon) for each program.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)

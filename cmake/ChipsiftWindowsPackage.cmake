@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Windows packages, `cpack` in the build folder: an NSIS installer for one user (no
 # administrator rights) and a portable ZIP of the same folder. The folder holds the two programs,
 # Qt's DLLs and plugins, the mingw runtime, and Qt's licence with where its source is.

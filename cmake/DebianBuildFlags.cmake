@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The hardening flags Debian builds its own packages with (dpkg-buildflags, bindnow included), so the
 # Debian package made from this build is hardened as they are. The build type keeps its optimisation
 # and debug information; a Debug build gets none of them, as fortified functions need optimisation.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by `cmake --install` (and by CPack): installs the menu entry with the full path of the launcher
 # under the prefix being installed to. Expects MENU_ENTRY_TEMPLATE, MENU_ENTRY_WORK_DIR,
 # CHIPSIFT_APP_ID, BINDIR and DATADIR.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The definition reader on any bytes: it must give the library names or the reader's own errors,
 // never crash, hang or eat memory. Its result must also equal that of the block rules applied
 // literally to the decoded lines (the tests' reference), so the raw-byte fast path cannot drift, nor

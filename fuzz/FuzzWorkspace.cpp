@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FuzzWorkspace.h"
 
 #include "platform/WinPath.h"

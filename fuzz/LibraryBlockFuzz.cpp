@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader's byte-level work on a buffer in memory (what follows the file's read): no file, so
 // many more inputs a second. The buffer is the fuzzer's own, exactly as long as the input, so a read
 // past its end is caught. Its names or error must equal the block rules applied literally.

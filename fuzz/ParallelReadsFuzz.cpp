@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parallel read over a few definition files, one of them the fuzzer's input among generated ones.
 // The input's first bytes choose the number of reading threads, where the fuzzed file stands in the
 // list and after which result the taker stops. Every result must be handed over once, in list order,

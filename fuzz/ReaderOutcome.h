@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What a definition reader gives for some bytes, its names or its error, and the check that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text-file loader on any bytes: decoding and line splitting must not crash or hang, a file
 // must load exactly as its bytes decode, and the lines must survive a save and a reload in the
 // encoding they were loaded with.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with clang and runs each for a bounded time, then feeds each the
 # large bad inputs (50 MB on one line, cut UTF-8, odd UTF-16, no markers). Not part of ./test.sh.
 #

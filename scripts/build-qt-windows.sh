@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Qt 6.4.2 for 64-bit Windows (qtbase: Core, Gui, Widgets, PrintSupport, Test, Concurrent, and
 # the windows, offscreen and minimal platforms, the windowsvista style, the ico image format) with
 # Debian's mingw-w64 (POSIX threads), from Debian's own qt6-base source package, into a cache

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Chipsift for 64-bit Windows on Debian with mingw-w64: the two programs and their tests,
 # runs the tests under Wine, and makes the installer and the portable ZIP.
 #   scripts/build-windows.sh [--no-tests] [-DNAME=VALUE]... [BUILD_DIR]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fails when a C++ file of ours differs from .clang-format's style; lists each place it differs.
 #   scripts/check-format.sh            every C++ file under src, tests, bench, fuzz and tools
 #   scripts/check-format.sh FILE...    those files only

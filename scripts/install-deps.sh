@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages Chipsift needs to build, test and run, through sudo for an ordinary
 # user; quick when all are present.
 #   install-deps.sh [PACKAGE...]    (more packages, for the Windows build's scripts)

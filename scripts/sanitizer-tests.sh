@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds and runs the tests under the sanitizers, each in a build tree of its own (CMakePresets.json):
 #   asan  every unit test (the QtTest programs) under AddressSanitizer and UndefinedBehaviorSanitizer,
 #         leaks included (tests/lsan.supp names what Qt and the libraries under it keep until exit)

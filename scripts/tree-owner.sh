@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by run.sh and test.sh in the top folder of the tree, once the packages are installed.
 # as_tree_owner COMMAND...: run as root in a tree that belongs to another user (with sudo, or as root
 # in a user's clone), starts COMMAND again as the tree's owner, so that build/ stays the owner's to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // chipsift-find-compilers: lists the compilers installed in the Wine prefix exactly as the program
 // lists them in its Type group, one "caption<TAB>folder" a line. Exit status 0 when it finds one, 1
 // when none (2 when the prefix is refused): ./run.sh asks it whether a prefix needs the demo.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # chipsift-find-compilers answers as the program's Type group: a prefix without compilers, one with a
 # compiler only under the earlier Windows versions' default folder (which the program, as Windows 10,
 # never lists), one with a compiler under the default folder, and a relative prefix.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's controls, at their designed places, and the wiring of their events.
 #include "MainUnit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CatalogueFiles.h"
 
 #include "platform/WinPath.h"

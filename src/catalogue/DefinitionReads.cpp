@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DefinitionReads.h"
 
 #include "McuDefinition.h"

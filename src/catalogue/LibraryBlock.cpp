@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "LibraryBlock.h"
 
 #include "platform/Errors.h"

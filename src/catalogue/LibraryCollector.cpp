@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "LibraryCollector.h"
 
 #include "platform/Collation.h"

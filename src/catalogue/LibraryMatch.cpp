@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "LibraryMatch.h"
 
 #include "DefinitionReads.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "LibraryRequirements.h"
 
 #include "platform/Collation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "McuDefinition.h"
 
 #include "LibraryBlock.h"

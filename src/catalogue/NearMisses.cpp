@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "NearMisses.h"
 
 #include "DefinitionReads.h"

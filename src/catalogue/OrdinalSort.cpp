@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "OrdinalSort.h"
 
 void exchangeSortOrdinal(QStringList &names)

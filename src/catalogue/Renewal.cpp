@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Renewal.h"
 
 #include "DefinitionReads.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run as `cmake -DPAGE=<man page> -P ManSections.cmake` after help2man: help2man knows only a few
 # headings of --help (Options, Environment, Files, Examples) as sections of a manual page and makes
 # the others sub-sections of the one before; these are sections of their own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "QueryArguments.h"
 
 #include "QueryFailure.h"

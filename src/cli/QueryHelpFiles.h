@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The help's "Files:" paragraph: where this system keeps the definition and settings files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "QueryHelpFiles.h"
 
 const char *const FilesHelp = R"(Files:

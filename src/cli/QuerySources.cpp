@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "QuerySources.h"
 
 #include "QueryFailure.h"

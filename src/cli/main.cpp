@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // chipsift-query: the catalogue from the command line. Reads, never writes.
 
 #include "QueryArguments.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DialogLook.h"
 
 #include "platform/widgets/WindowPlacement.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "EditfileEnglish.h"
 
 #include "DialogLook.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MCULibs.h"
 
 #include "platform/widgets/TextFieldKeys.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "NearMissWindow.h"
 
 #include "DialogLook.h"

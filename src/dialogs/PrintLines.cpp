@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PrintLines.h"
 
 #include "platform/Errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Ync_frm_e.h"
 
 #include "DialogLook.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AnsiCodePage.h"
 
 #include "TextFile.h"

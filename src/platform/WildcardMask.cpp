@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "WildcardMask.h"
 
 #include "Errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CompilerTypes.h"
 
 namespace {

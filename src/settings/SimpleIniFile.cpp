@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SimpleIniFile.h"
 
 #include "platform/WinPath.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program with a relative WINEPREFIX in a real X window: the error box says the prefix must
 # be an absolute path, the main window never shows, and nothing is written.
 set -euo pipefail

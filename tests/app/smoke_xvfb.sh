@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Starts the real program in a real X window on a prefix of its own and checks that the main window
 # appears with its title and that the start-up writes the catalogue files into the start folder.
 set -euo pipefail

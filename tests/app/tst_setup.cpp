@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Built as a program named Chipsift in a folder of its own, so that its settings file and the
 // Setup menu's "Chipsift.ini" are one file, as when the real program runs in its own folder.
 #include "DefinitionFile.h"

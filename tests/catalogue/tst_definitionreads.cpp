@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "catalogue/DefinitionReads.h"
 #include "catalogue/McuDefinition.h"
 

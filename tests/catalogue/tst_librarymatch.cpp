@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "catalogue/LibraryMatch.h"
 #include "catalogue/LibraryRequirements.h"
 #include "catalogue/McuDefinition.h"

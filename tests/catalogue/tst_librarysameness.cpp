@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PlainReader.h"
 
 #include "catalogue/LibraryBlock.h"

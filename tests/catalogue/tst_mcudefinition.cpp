@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "catalogue/McuDefinition.h"
 
 #include "platform/Errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "catalogue/CatalogueFiles.h"
 #include "catalogue/LibraryCollector.h"
 #include "catalogue/McuDefinition.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "QueryRun.h"
 
 #include <QDateTime>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "EditorDriver.h"
 
 #include "dialogs/EditfileEnglish.h"

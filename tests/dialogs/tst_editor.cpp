@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "EditorDriver.h"
 #include "SmallDisk.h"
 #include "TestPrefix.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/Ync_frm_e.h"
 #include "platform/widgets/WineFonts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fileutils/FileUtils.h"
 
 #include "TestPrefix.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs into a throw-away folder and checks what a desktop reads: the menu entry and the metainfo
 # pass their validators, the entry's launcher and icon are installed, the licence and the version agree
 # between them, and every command has a compressed man page that groff reads without a warning.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs into a throw-away folder (blanks in its name) and starts the installed program as a user
 # would: the menu entry's command, run by an ordinary user with a home of its own and the default
 # Wine prefix in it, in a real X window. The main window appears with the program's icon, and every

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The installed launcher as a command: --help and --version print and exit, and without a display it
 # says so in one line and exits 1; none of them starts the program or makes the working folder.
 set -euo pipefail

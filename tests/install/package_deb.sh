@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package and checks that it holds the installed application with its licence and
 # changelog, that dpkg-shlibdeps gave it the dependencies of the libraries the program links, and that
 # lintian finds no error in it.

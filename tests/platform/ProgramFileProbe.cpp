@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a program just started finds, printed as a Windows path. With no argument: its own program
 // file after leaving the directory it was started in (the tests start it by links, copies and chosen
 // first arguments to see how the program finds its own file). With --current-directory: the current

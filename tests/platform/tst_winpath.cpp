@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ConformanceTable.h"
 #include "TestPrefix.h"
 

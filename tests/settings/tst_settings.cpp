@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/CompilerTypes.h"
 #include "settings/Settings.h"
 #include "settings/SimpleIniFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DefinitionFile.h"
 
 QString publicDefsDir(const QString &compiler)

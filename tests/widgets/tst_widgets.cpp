@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/Errors.h"
 #include "platform/widgets/CheckListBox.h"
 #include "platform/widgets/MemoText.h"

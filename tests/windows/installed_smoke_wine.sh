@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The installer as a user runs it, in a fresh Wine prefix: silent (/S), for this user only. Then the
 # installed Chipsift.exe, started as its Start-menu entry starts it (in its own folder), shows its
 # window in a real X window and renews a compiler type's lists from the definition files at the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/DirectoryListing.h"
 #include "platform/Errors.h"
 #include "platform/TextFile.h"

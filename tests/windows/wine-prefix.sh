@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the Wine prefix that the Windows build's tests run in, fresh for each ctest run (the setup of
 # the wine_prefix fixture), or with --remove takes it away again (its cleanup).
 #   wine-prefix.sh PREFIX [--remove]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a QtTest program built for Windows under Wine: ctest's cross-compiling emulator.
 #   wine-test.sh PREFIX QT_DIR PROGRAM.exe [ARGS...]
 # PREFIX is the run's Wine prefix (wine-prefix.sh makes it), QT_DIR the Qt for mingw-w64 whose DLLs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ButtonKeys.h"
 
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MenuBarKeys.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "WineFonts.h"
 
 #include <QDir>
