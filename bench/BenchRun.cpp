@@ -149,14 +149,14 @@ SearchFigures runEveryTypeSearch(const QString &hostDir, int repetitions, bool c
         if (cold)
             dropCaches();
         figures.searchMs = std::min(figures.searchMs, millisecondsOf([&] {
-            QList<SearchSource> sources;
-            for (const QString &defsDir : defsDirs)
-                sources.append(sourceOfFolder(platform::fileNamePart(defsDir), defsDir));
-            NearMissSearch search(sources, required, 1);
-            while (!search.progress().finished)
-                std::this_thread::sleep_for(std::chrono::microseconds(50));
-            figures.answers = int(search.answers().ordered().size());
-        }));
+                                        QList<SearchSource> sources;
+                                        for (const QString &defsDir : defsDirs)
+                                            sources.append(sourceOfFolder(platform::fileNamePart(defsDir), defsDir));
+                                        NearMissSearch search(sources, required, 1);
+                                        while (!search.progress().finished)
+                                            std::this_thread::sleep_for(std::chrono::microseconds(50));
+                                        figures.answers = int(search.answers().ordered().size());
+                                    }));
     }
     return figures;
 }

@@ -17,7 +17,10 @@ namespace {
 // splitmix64: tiny and fully defined, so the data are the same on every machine and library.
 class Rng {
 public:
-    explicit Rng(std::uint64_t seed) : m_state(seed) {}
+    explicit Rng(std::uint64_t seed)
+        : m_state(seed)
+    {
+    }
     std::uint64_t next()
     {
         std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
@@ -28,7 +31,8 @@ public:
     int below(int n) { return int(next() % std::uint64_t(n)); }
     int between(int low, int high) { return low + below(high - low + 1); }
     bool chance(int percent) { return below(100) < percent; }
-    template <typename T, std::size_t N> const T &pick(const std::array<T, N> &items)
+    template <typename T, std::size_t N>
+    const T &pick(const std::array<T, N> &items)
     {
         return items[std::size_t(below(int(N)))];
     }
@@ -40,14 +44,76 @@ private:
 constexpr std::uint64_t Seed = 20240611;
 
 constexpr std::array<const char *, 70> LibraryPool = {
-    "ADC", "UART", "UART_Remappable", "I2C", "I2C_Remappable", "SPI", "SPI_Remappable", "Soft_I2C",
-    "Soft_SPI", "Soft_UART", "CAN", "CANSPI", "ECAN", "PWM", "PWM-MC", "ETHERNET", "SPI_Ethernet",
-    "USB", "USB_HID", "USB_CDC", "EEPROM", "Flash", "Lcd", "Lcd8", "Glcd", "SPI_Lcd", "SPI_Lcd8",
-    "SPI_Glcd", "T6963C", "TFT", "TFT_16bit", "Touch_Panel", "Touch_Panel_TFT", "Keypad", "Button",
-    "Conversions", "C_String", "C_Stdlib", "C_Math", "C_Ctype", "Trigonometry", "Time", "Sound",
-    "Manchester", "OneWire", "PS2", "RS485", "Sprint", "Sprintl", "Sprinti", "Compact_Flash", "MMC",
-    "MMC_FAT16", "Port_Expander", "RTCC", "DSP", "FIR", "IIR", "FFT", "Matrices", "Vectors", "DMA",
-    "CRC", "Setjmp", "Delays", "Comparator", "DAC", "CTMU", "Crypto", "Bitmap",
+        "ADC",
+        "UART",
+        "UART_Remappable",
+        "I2C",
+        "I2C_Remappable",
+        "SPI",
+        "SPI_Remappable",
+        "Soft_I2C",
+        "Soft_SPI",
+        "Soft_UART",
+        "CAN",
+        "CANSPI",
+        "ECAN",
+        "PWM",
+        "PWM-MC",
+        "ETHERNET",
+        "SPI_Ethernet",
+        "USB",
+        "USB_HID",
+        "USB_CDC",
+        "EEPROM",
+        "Flash",
+        "Lcd",
+        "Lcd8",
+        "Glcd",
+        "SPI_Lcd",
+        "SPI_Lcd8",
+        "SPI_Glcd",
+        "T6963C",
+        "TFT",
+        "TFT_16bit",
+        "Touch_Panel",
+        "Touch_Panel_TFT",
+        "Keypad",
+        "Button",
+        "Conversions",
+        "C_String",
+        "C_Stdlib",
+        "C_Math",
+        "C_Ctype",
+        "Trigonometry",
+        "Time",
+        "Sound",
+        "Manchester",
+        "OneWire",
+        "PS2",
+        "RS485",
+        "Sprint",
+        "Sprintl",
+        "Sprinti",
+        "Compact_Flash",
+        "MMC",
+        "MMC_FAT16",
+        "Port_Expander",
+        "RTCC",
+        "DSP",
+        "FIR",
+        "IIR",
+        "FFT",
+        "Matrices",
+        "Vectors",
+        "DMA",
+        "CRC",
+        "Setjmp",
+        "Delays",
+        "Comparator",
+        "DAC",
+        "CTMU",
+        "Crypto",
+        "Bitmap",
 };
 
 // Names some families write in another letter case.
@@ -56,19 +122,19 @@ struct CaseVariant {
     const char *variant;
 };
 constexpr std::array<CaseVariant, 2> CaseVariants = {{
-    {"UART", "Uart"}, {"Glcd", "GLCD"},
+        {"UART", "Uart"},
+        {"Glcd", "GLCD"},
 }};
 
 constexpr std::array<const char *, 24> RegisterStems = {
-    "PORT", "TRIS", "LAT", "ANSEL", "ADCON", "ADRES", "TMR", "TCON", "CCPCON", "CCPR", "SPBRG", "TXSTA",
-    "RCSTA", "SSPCON", "SSPBUF", "INTCON", "PIE", "PIR", "IPR", "OSCCON", "WDTCON", "EECON", "EEADR",
-    "CMCON",
+        "PORT",  "TRIS",   "LAT",    "ANSEL",  "ADCON", "ADRES", "TMR", "TCON",   "CCPCON", "CCPR",  "SPBRG", "TXSTA",
+        "RCSTA", "SSPCON", "SSPBUF", "INTCON", "PIE",   "PIR",   "IPR", "OSCCON", "WDTCON", "EECON", "EEADR", "CMCON",
 };
 
 struct Family {
     int pattern = 0;
     QString stem;
-    QList<int> libraries; // indices into LibraryPool, in pool order
+    QList<int> libraries;      // indices into LibraryPool, in pool order
     bool caseVariants = false; // its members write the names of CaseVariants their own way
     bool titleCaseEnd = false;
 };
@@ -87,10 +153,14 @@ struct PatternRange {
 PatternRange patternsOf(McuFamily family)
 {
     switch (family) {
-    case McuFamily::Pic: return {0, 3};
-    case McuFamily::DsPic: return {3, 4};
-    case McuFamily::Pic32: return {7, 2};
-    case McuFamily::Any: break;
+    case McuFamily::Pic:
+        return {0, 3};
+    case McuFamily::DsPic:
+        return {3, 4};
+    case McuFamily::Pic32:
+        return {7, 2};
+    case McuFamily::Any:
+        break;
     }
     return {};
 }
@@ -101,13 +171,16 @@ PatternRange patternsOf(McuFamily family)
 QString familyStem(Rng &rng, int pattern)
 {
     switch (pattern) {
-    case 0: return QStringLiteral("P18F") + QString::number(rng.between(13, 87));
+    case 0:
+        return QStringLiteral("P18F") + QString::number(rng.between(13, 87));
     case 1: {
         const char *line = rng.chance(70) ? "P16F" : "P16LF";
         return QString::fromLatin1(line) + QString::number(rng.between(1, 9));
     }
-    case 2: return QString::fromLatin1(rng.chance(60) ? "P12F" : "P10F");
-    case 3: return QStringLiteral("dsPIC30F") + QString::number(rng.between(2, 6));
+    case 2:
+        return QString::fromLatin1(rng.chance(60) ? "P12F" : "P10F");
+    case 3:
+        return QStringLiteral("dsPIC30F") + QString::number(rng.between(2, 6));
     case 4: {
         const int flash = rng.pick(std::array{16, 32, 64, 128, 256});
         return QStringLiteral("dsPIC33FJ%1%2").arg(flash).arg(QLatin1String(rng.pick(std::array{"GP", "MC", "GS"})));
@@ -122,7 +195,8 @@ QString familyStem(Rng &rng, int pattern)
         const int flash = rng.pick(std::array{16, 32, 64, 128, 256});
         return QStringLiteral("P24FJ%1%2").arg(flash).arg(QLatin1String(rng.pick(std::array{"GA", "GB"})));
     }
-    case 7: return QStringLiteral("P32MX") + QString::number(rng.between(110, 795));
+    case 7:
+        return QStringLiteral("P32MX") + QString::number(rng.between(110, 795));
     default: {
         const char *flash = rng.pick(std::array{"0512", "1024", "2048"});
         return QStringLiteral("P32MZ%1%2")
@@ -141,9 +215,12 @@ QString memberSuffix(Rng &rng, int pattern)
         const char *series = rng.pick(std::array{"K", "J"});
         return QString::fromLatin1(series) + number(rng.between(10, 99), 2);
     }
-    case 1: return QString::number(rng.between(10, 999));
-    case 2: return number(rng.between(200, 799), 3);
-    case 3: return number(rng.between(10, 999), 3);
+    case 1:
+        return QString::number(rng.between(10, 999));
+    case 2:
+        return number(rng.between(200, 799), 3);
+    case 3:
+        return number(rng.between(10, 999), 3);
     case 7: {
         const char *flash = rng.pick(std::array{"032", "064", "128", "256", "512"});
         return QStringLiteral("F%1%2").arg(QLatin1String(flash)).arg(QLatin1String(rng.pick(std::array{"H", "L"})));
@@ -154,7 +231,8 @@ QString memberSuffix(Rng &rng, int pattern)
                 .arg(QLatin1String(temperature))
                 .arg(QLatin1String(rng.pick(std::array{"064", "100", "124", "144"})));
     }
-    default: return number(rng.between(100, 999), 3);
+    default:
+        return number(rng.between(100, 999), 3);
     }
 }
 
@@ -320,7 +398,9 @@ Family newFamily(Rng &rng, PatternRange patterns)
 bool mcuFamilyNamed(const QString &name, McuFamily &family)
 {
     const std::array<std::pair<const char *, McuFamily>, 3> names = {{
-        {"pic", McuFamily::Pic}, {"dspic", McuFamily::DsPic}, {"pic32", McuFamily::Pic32},
+            {"pic", McuFamily::Pic},
+            {"dspic", McuFamily::DsPic},
+            {"pic32", McuFamily::Pic32},
     }};
     for (const auto &[text, value] : names) {
         if (name == QLatin1String(text)) {

@@ -28,6 +28,5 @@ constexpr int DefaultBlockEndPermille = 900;
 
 // Writes `count` files of about `meanKb` KB on average (from half to one and a half times that) into
 // the host directory `hostDir`, creating it. Throws std::runtime_error when a file cannot be written.
-GeneratedData generateDefinitionFiles(const QString &hostDir, int count, int meanKb,
-                                      McuFamily family = McuFamily::Any,
+GeneratedData generateDefinitionFiles(const QString &hostDir, int count, int meanKb, McuFamily family = McuFamily::Any,
                                       int blockEndPermille = DefaultBlockEndPermille);

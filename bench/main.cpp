@@ -71,7 +71,7 @@ int generate(QStringList args)
 
 double peakMemoryMb()
 {
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
@@ -117,8 +117,8 @@ int measureEveryType(const QString &dir, bool cold)
         std::fprintf(stderr, "no .mlk files in the subfolders of %s\n", qPrintable(dir));
         return 1;
     }
-    std::printf("every-type search: %d types, %d definition files (%.1f MB), %d answers, best of %d runs\n",
-                warm.types, warm.files, double(warm.bytes) / 1e6, warm.answers, Repetitions);
+    std::printf("every-type search: %d types, %d definition files (%.1f MB), %d answers, best of %d runs\n", warm.types,
+                warm.files, double(warm.bytes) / 1e6, warm.answers, Repetitions);
     std::printf("every-type search: %.1f ms\n", warm.searchMs);
     if (cold && !canDropCaches()) {
         std::printf("cold: skipped, dropping the page cache needs root\n");

@@ -6,10 +6,10 @@
 
 #include "FuzzWorkspace.h"
 
-#include "catalogue/McuDefinition.h"
-#include "platform/TextFile.h"
 #include "PlainReader.h"
 #include "ReaderOutcome.h"
+#include "catalogue/McuDefinition.h"
+#include "platform/TextFile.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -26,7 +26,9 @@ QByteArray movedToPieceEdge(const QByteArray &bytes)
 {
     const platform::TextEncoding encoding = platform::markedEncoding(bytes);
     const QByteArrayView mark = platform::byteOrderMark(encoding);
-    const qsizetype unit = encoding == platform::TextEncoding::Utf16LE || encoding == platform::TextEncoding::Utf16BE ? 2 : 1;
+    const qsizetype unit = encoding == platform::TextEncoding::Utf16LE || encoding == platform::TextEncoding::Utf16BE
+                                   ? 2
+                                   : 1;
     const qsizetype before = bytes.isEmpty() ? 0 : uchar(bytes.back()) % 64;
     const qsizetype units = (platform::PieceSize - mark.size()) / unit - before;
     return mark.toByteArray() + platform::encodeBytes(QString(units, QLatin1Char('x')), encoding)

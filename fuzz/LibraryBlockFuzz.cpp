@@ -3,9 +3,9 @@
 // many more inputs a second. The buffer is the fuzzer's own, exactly as long as the input, so a read
 // past its end is caught. Its names or error must equal the block rules applied literally.
 
-#include "catalogue/LibraryBlock.h"
 #include "PlainReader.h"
 #include "ReaderOutcome.h"
+#include "catalogue/LibraryBlock.h"
 
 #include <cstdint>
 

@@ -6,10 +6,10 @@
 
 #include "FuzzWorkspace.h"
 
+#include "DefinitionFile.h"
 #include "catalogue/DefinitionReads.h"
 #include "catalogue/McuDefinition.h"
 #include "platform/Errors.h"
-#include "DefinitionFile.h"
 
 #include <QStringList>
 
@@ -48,8 +48,9 @@ void writeGoodFiles(const FuzzWorkspace &workspace)
         QStringList libraries = {QStringLiteral("CAN"), QStringLiteral("L%1").arg(i)};
         for (int extra = 0; extra < i * 5; ++extra)
             libraries.append(QStringLiteral("X%1").arg(extra));
-        workspace.write(QStringLiteral("G%1.mlk").arg(i),
-                        definitionFile(libraries, i == 3 ? platform::TextEncoding::Utf8 : platform::TextEncoding::Ansi));
+        workspace.write(
+                QStringLiteral("G%1.mlk").arg(i),
+                definitionFile(libraries, i == 3 ? platform::TextEncoding::Utf8 : platform::TextEncoding::Ansi));
     }
 }
 

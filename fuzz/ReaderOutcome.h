@@ -18,7 +18,8 @@ struct ReaderOutcome {
     bool operator==(const ReaderOutcome &) const = default;
 };
 
-template <typename Read> ReaderOutcome outcomeOf(Read read)
+template <typename Read>
+ReaderOutcome outcomeOf(Read read)
 {
     ReaderOutcome outcome;
     try {

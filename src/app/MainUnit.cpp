@@ -63,8 +63,8 @@ QString whereCompilersWereSought(const DefsDirArray &defaults)
     QString host = platform::hostPath(folder);
     if (host.isEmpty())
         host = QStringLiteral("on no drive of the prefix");
-    const QString searched =
-            QStringLiteral("Searched for the Defs folder of each compiler (such as \"%1\") in\n%2\n").arg(example, folder);
+    const QString searched = QStringLiteral("Searched for the Defs folder of each compiler (such as \"%1\") in\n%2\n")
+                                     .arg(example, folder);
     const QString listed = QStringLiteral("A compiler is listed when its Defs folder is there; Setup then chooses "
                                           "the folder each listed compiler's definition files are read from.");
     if (prefix.isEmpty())
@@ -218,9 +218,8 @@ void TForm1::Button1Click()
     const QStringList definitionFiles = findDefinitionFiles();
     CheckListBox1->setUpdatesEnabled(false);
     CheckListBox2->setUpdatesEnabled(false);
-    const RenewalResult renewal = scanDefinitionFiles(definitionFiles, [this](const QString &mcu) {
-        CheckListBox2->appendItem(mcu);
-    });
+    const RenewalResult renewal = scanDefinitionFiles(definitionFiles,
+                                                      [this](const QString &mcu) { CheckListBox2->appendItem(mcu); });
     CheckListBox1->setItems(renewal.libraries);
     m_catalogue.save(paths, CheckListBox2->items(), CheckListBox1->items(), definitionFolder());
     CheckListBox1->setUpdatesEnabled(true);

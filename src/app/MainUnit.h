@@ -114,5 +114,4 @@ private:
 
     CatalogueStore m_catalogue;
     TNearMissForm *m_nearMissForm = nullptr; // made at its first use, a window of its own
-
 };

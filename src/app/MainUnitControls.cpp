@@ -52,8 +52,8 @@ QPushButton *button(QWidget *parent, const QString &caption, const QRect &geomet
 void TForm1::createControls()
 {
     setWindowTitle(QStringLiteral("Chipsift/dsPIC/PIC32 v2.2"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
     setFont(windowFont());
 
     auto *menu = menuBar();
@@ -81,36 +81,35 @@ void TForm1::createControls()
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setTabChangesFocus(true);
 
-    Button2 = button(client, QStringLiteral("Process"), { 490, 318, 66, 25 });
+    Button2 = button(client, QStringLiteral("Process"), {490, 318, 66, 25});
 
     Label4 = label(client, QString(), 176, 463);
     Label6 = label(client, QString(), 416, 464);
     Label5 = label(client, QString(), 704, 463);
 
-    Button3 = button(client, QStringLiteral("Select all"), { 8, 465, 65, 25 });
-    Button4 = button(client, QStringLiteral("Clear all"), { 79, 465, 64, 25 });
-    Button5 = button(client, QStringLiteral("Select all"), { 264, 465, 65, 25 });
-    Button6 = button(client, QStringLiteral("Clear all"), { 335, 465, 64, 25 });
-    Button8 = button(client, QStringLiteral("Copy to Clipboard"), { 575, 465, 105, 25 });
-    Button7 = button(client, QStringLiteral("Add names beginning with:"), { 8, 496, 162, 25 });
+    Button3 = button(client, QStringLiteral("Select all"), {8, 465, 65, 25});
+    Button4 = button(client, QStringLiteral("Clear all"), {79, 465, 64, 25});
+    Button5 = button(client, QStringLiteral("Select all"), {264, 465, 65, 25});
+    Button6 = button(client, QStringLiteral("Clear all"), {335, 465, 64, 25});
+    Button8 = button(client, QStringLiteral("Copy to Clipboard"), {575, 465, 105, 25});
+    Button7 = button(client, QStringLiteral("Add names beginning with:"), {8, 496, 162, 25});
     Edit1 = new QLineEdit(client);
     Edit1->setGeometry(176, 498, 76, 21);
-    Button1 = button(client, QStringLiteral("Renew Lists"), { 319, 510, 89, 25 });
+    Button1 = button(client, QStringLiteral("Renew Lists"), {319, 510, 89, 25});
     Button1->setToolTip(QStringLiteral("Only needed after compiler update"));
     Button1->hide();
     Label7 = label(client, QStringLiteral("(*) Right click an MCU to see its libraries"), 456, 512);
-    Button9 = button(client, QStringLiteral("Remove names beginning with:"), { 8, 528, 161, 25 });
+    Button9 = button(client, QStringLiteral("Remove names beginning with:"), {8, 528, 161, 25});
     Edit2 = new QLineEdit(client);
     Edit2->setGeometry(175, 530, 77, 21);
     platform::useTextFieldKeys(*Edit1);
     platform::useTextFieldKeys(*Edit2);
     platform::useTextFieldKeys(*Memo1);
-    for (QPushButton *each : { Button1, Button2, Button3, Button4, Button5, Button6, Button7, Button8, Button9 })
+    for (QPushButton *each : {Button1, Button2, Button3, Button4, Button5, Button6, Button7, Button8, Button9})
         platform::clickOnEnter(*each);
 
-    const QWidget *tabOrder[] = { Button1, CheckListBox1, CheckListBox2, Button2, Memo1,
-                                  Button3, Button4, Button5, Button6, Button7,
-                                  Edit1, Button8, Button9, Edit2, RadioGroup1 };
+    const QWidget *tabOrder[] = {Button1, CheckListBox1, CheckListBox2, Button2, Memo1,   Button3, Button4,    Button5,
+                                 Button6, Button7,       Edit1,         Button8, Button9, Edit2,   RadioGroup1};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(const_cast<QWidget *>(tabOrder[i - 1]), const_cast<QWidget *>(tabOrder[i]));
 

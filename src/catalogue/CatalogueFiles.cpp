@@ -30,8 +30,7 @@ platform::TextEncoding encodingFor(platform::TextEncoding loaded, const QStringL
 CataloguePaths cataloguePathsOf(const QString &StartDir, const QString &TypeCaption)
 {
     const QString stem = StartDir + QLatin1Char('\\') + TypeCaption;
-    return {stem + QStringLiteral("_mcus.txt"), stem + QStringLiteral("_libs.txt"),
-            stem + QStringLiteral("_defs.txt")};
+    return {stem + QStringLiteral("_mcus.txt"), stem + QStringLiteral("_libs.txt"), stem + QStringLiteral("_defs.txt")};
 }
 
 bool catalogueMadeFrom(const CataloguePaths &paths, const QString &folder)

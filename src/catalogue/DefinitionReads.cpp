@@ -34,7 +34,8 @@ DefinitionRead readFile(const QString &fullPath)
 class ReadQueue {
 public:
     ReadQueue(QStringList fullPaths, qsizetype ringSize)
-        : m_fullPaths(std::move(fullPaths)), m_slots(size_t(ringSize))
+        : m_fullPaths(std::move(fullPaths))
+        , m_slots(size_t(ringSize))
     {
     }
 
@@ -120,8 +121,7 @@ int defaultDefinitionReaders()
 }
 
 void readDefinitions(const QStringList &mcuNames,
-                     const std::function<bool(qsizetype index, const DefinitionRead &read)> &take,
-                     int readers)
+                     const std::function<bool(qsizetype index, const DefinitionRead &read)> &take, int readers)
 {
     // Resolved here, so that no other thread asks for the current directory.
     QStringList fullPaths;
@@ -132,8 +132,7 @@ void readDefinitions(const QStringList &mcuNames,
 }
 
 void readDefinitionFiles(const QStringList &fullPaths,
-                         const std::function<bool(qsizetype index, const DefinitionRead &read)> &take,
-                         int readers)
+                         const std::function<bool(qsizetype index, const DefinitionRead &read)> &take, int readers)
 {
     if (fullPaths.isEmpty())
         return;

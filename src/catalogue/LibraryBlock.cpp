@@ -75,8 +75,8 @@ __attribute__((target("avx2"))) inline __m256i load32(const char *at)
 }
 
 // The same, 32 bytes at a time: half the instructions on processors that have AVX2.
-__attribute__((target("avx2"))) const char *quietStepsAvx2(const char *p, const char *to, char second,
-                                                            char atLast, qsizetype last)
+__attribute__((target("avx2"))) const char *quietStepsAvx2(const char *p, const char *to, char second, char atLast,
+                                                           qsizetype last)
 {
     const __m256i secondByte = _mm256_set1_epi8(second);
     const __m256i lastByte = _mm256_set1_epi8(atLast);
@@ -308,8 +308,8 @@ QStringList utf16BlockNames(const QByteArray &fileBytes)
 {
     const QString decoded = platform::decodeText(fileBytes).text;
     Utf16Text text{QStringView(decoded).utf16(), QStringView(decoded).utf16() + decoded.size()};
-    return scanBlock(
-        text, [](const char16_t *afterTag, const char16_t *eol) { return nameIn(QStringView(afterTag, eol)); });
+    return scanBlock(text,
+                     [](const char16_t *afterTag, const char16_t *eol) { return nameIn(QStringView(afterTag, eol)); });
 }
 
 QStringList byteBlockNames(const QByteArray &fileBytes, bool utf8, const KnownTags &known = {})
@@ -317,8 +317,7 @@ QStringList byteBlockNames(const QByteArray &fileBytes, bool utf8, const KnownTa
     const qsizetype markLength = utf8 ? 3 : 0;
     ByteText text{fileBytes.constData() + markLength, fileBytes.constData() + fileBytes.size()};
     return scanBlock(
-        text, [utf8](const char *afterTag, const char *eol) { return nameInBytes(afterTag, eol, utf8); },
-        known);
+            text, [utf8](const char *afterTag, const char *eol) { return nameInBytes(afterTag, eol, utf8); }, known);
 }
 
 } // namespace

@@ -25,8 +25,8 @@ public:
     QStringList distinct() const;
 
     struct Counted {
-        QStringList libraries;        // distinct()
-        QList<qsizetype> mcuCounts;   // per library: the MCUs that have it
+        QStringList libraries;      // distinct()
+        QList<qsizetype> mcuCounts; // per library: the MCUs that have it
     };
     // distinct(), each name with the number of MCUs that have it by the match's membership test
     // (locale comparison, letter case ignored, blanks counting): the forms of a group share their

@@ -13,10 +13,9 @@ void matchMcus(const QStringList &tickedMcus, const QStringList &tickedLibraries
     readDefinitions(tickedMcus, [&](qsizetype index, const DefinitionRead &read) {
         const QStringList &libraries = read.librariesOrThrow();
         // The string list's lookup for each ticked library, stopping at the first the MCU lacks.
-        const bool hasAll = std::all_of(tickedLibraries.cbegin(), tickedLibraries.cend(),
-                                        [&libraries](const QString &library) {
-                                            return platform::indexOfText(libraries, library) >= 0;
-                                        });
+        const bool hasAll = std::all_of(
+                tickedLibraries.cbegin(), tickedLibraries.cend(),
+                [&libraries](const QString &library) { return platform::indexOfText(libraries, library) >= 0; });
         if (hasAll)
             matched(tickedMcus.at(index));
         return true;

@@ -11,7 +11,7 @@ SearchSource sourceOfFolder(const QString &type, const QString &defsDir)
     SearchSource source{type, {}, {}, {}};
     if (defsDir.isEmpty() || !platform::directoryExists(defsDir)) {
         source.problem = QStringLiteral("its Defs folder does not exist: ")
-                + (defsDir.isEmpty() ? QStringLiteral("(none set)") : defsDir);
+                         + (defsDir.isEmpty() ? QStringLiteral("(none set)") : defsDir);
         return source;
     }
     const QString folder = platform::withTrailingDelimiter(defsDir);

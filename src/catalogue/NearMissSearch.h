@@ -15,10 +15,10 @@
 
 // One compiler type's part of a near-miss question: its MCUs and their definition files.
 struct SearchSource {
-    QString type;       // caption
+    QString type; // caption
     QStringList mcus;
-    QStringList files;  // full Windows paths, one per MCU
-    QString problem;    // set when the type could not be searched at all (its folder is missing)
+    QStringList files; // full Windows paths, one per MCU
+    QString problem;   // set when the type could not be searched at all (its folder is missing)
 };
 
 // The definition files of every MCU of a Defs folder, as a source; a missing folder is its problem.
@@ -26,7 +26,7 @@ SearchSource sourceOfFolder(const QString &type, const QString &defsDir);
 
 struct UnreadableFile {
     QString type;
-    QString file;     // full Windows path; empty for a whole type's problem
+    QString file; // full Windows path; empty for a whole type's problem
     QString message;
 };
 

@@ -15,9 +15,9 @@
 
 // One definition file measured against the requirements.
 struct RequirementCheck {
-    std::exception_ptr error;  // the file could not be read
-    bool withinLimit = false;  // read, and missing no more requirements than the limit
-    QList<qsizetype> missing;  // when within the limit: the requirements missed, by position
+    std::exception_ptr error; // the file could not be read
+    bool withinLimit = false; // read, and missing no more requirements than the limit
+    QList<qsizetype> missing; // when within the limit: the requirements missed, by position
 };
 
 // Reads each definition file (by full path, read as named) and hands its check to checked on the

@@ -51,8 +51,8 @@ void describe(QCommandLineParser &parser, const Options &options)
             "mikroC PRO compilers (on Windows, or under Wine) offer every one of a set of libraries,\n"
             "reading the compilers' definition files as the Chipsift window does. It only reads: it\n"
             "writes no settings, catalogue or definition file.");
-    parser.addOptions({options.type, options.defs, options.settings, options.prefix, options.lib,
-                       options.nearMisses, options.format, options.help, options.version});
+    parser.addOptions({options.type, options.defs, options.settings, options.prefix, options.lib, options.nearMisses,
+                       options.format, options.help, options.version});
     parser.addPositionalArgument("command", "types, libraries, mcus, show MCU or match (see Commands).",
                                  "COMMAND [MCU]");
 }
@@ -128,9 +128,11 @@ QString windowsPathOfArgument(const QString &text)
 
 Command commandNamed(const QString &name)
 {
-    static const QList<std::pair<QString, Command>> commands = {
-            {"types", Command::Types}, {"libraries", Command::Libraries}, {"mcus", Command::Mcus},
-            {"show", Command::Show},   {"match", Command::Match}};
+    static const QList<std::pair<QString, Command>> commands = {{"types", Command::Types},
+                                                                {"libraries", Command::Libraries},
+                                                                {"mcus", Command::Mcus},
+                                                                {"show", Command::Show},
+                                                                {"match", Command::Match}};
     for (const auto &[text, command] : commands) {
         if (text == name)
             return command;

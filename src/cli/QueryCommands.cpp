@@ -7,14 +7,13 @@
 #include "catalogue/DefinitionReads.h"
 #include "catalogue/LibraryCollector.h"
 #include "catalogue/LibraryRequirements.h"
-#include "catalogue/NearMisses.h"
 #include "catalogue/McuSelection.h"
+#include "catalogue/NearMisses.h"
 #include "catalogue/OrdinalSort.h"
 #include "catalogue/Renewal.h"
 #include "platform/DirectoryListing.h"
 #include "platform/Errors.h"
 #include "platform/WinPath.h"
-
 
 #include <algorithm>
 #include <cstdio>
@@ -57,16 +56,15 @@ struct Folder {
     QString prefix; // "TYPE<TAB>" on text lines when answers name their type
     QStringList files;
 
-    Folder(const Source &of, bool severalTypes) : source(of), files(enterAndList(of))
+    Folder(const Source &of, bool severalTypes)
+        : source(of)
+        , files(enterAndList(of))
     {
         if (severalTypes)
             prefix = TypeCaptions[source.type] + QLatin1Char('\t');
     }
 
-    QJsonValue type() const
-    {
-        return source.type < 0 ? QJsonValue() : QJsonValue(TypeCaptions[source.type]);
-    }
+    QJsonValue type() const { return source.type < 0 ? QJsonValue() : QJsonValue(TypeCaptions[source.type]); }
     QString hostPathOf(const QString &fileName) const
     {
         const QString windows = platform::withTrailingDelimiter(source.defsDir) + fileName;
@@ -89,8 +87,8 @@ void reportUnreadable(const Folder &folder, const QString &fileName, const std::
                       QueryResult &result)
 {
     result.unreadableFiles = true;
-    const QString line = QStringLiteral("chipsift-query: %1: %2\n")
-                                 .arg(folder.hostPathOf(fileName), platform::messageOf(error));
+    const QString line =
+            QStringLiteral("chipsift-query: %1: %2\n").arg(folder.hostPathOf(fileName), platform::messageOf(error));
     std::fputs(line.toUtf8().constData(), stderr);
 }
 
@@ -250,13 +248,14 @@ QueryResult match(const QueryRequest &request)
         const Folder folder(source, selection.severalTypes);
         const QStringList files = candidates(folder.files, request.prefixes);
         const QString type = source.type < 0 ? QString() : TypeCaptions[source.type];
-        checkRequirements(fullPathsOf(files), required, request.nearMisses, [&](qsizetype index, const RequirementCheck &check) {
-            if (check.error)
-                reportUnreadable(folder, files.at(index), check.error, result);
-            else if (check.withinLimit)
-                answers.add({type, mcuNameOf(files.at(index)), check.missing});
-            return true;
-        });
+        checkRequirements(fullPathsOf(files), required, request.nearMisses,
+                          [&](qsizetype index, const RequirementCheck &check) {
+                              if (check.error)
+                                  reportUnreadable(folder, files.at(index), check.error, result);
+                              else if (check.withinLimit)
+                                  answers.add({type, mcuNameOf(files.at(index)), check.missing});
+                              return true;
+                          });
     }
     result.report = answers.report(required, selection.severalTypes);
     result.noExactMatch = !answers.hasExactMatch();

@@ -11,13 +11,13 @@ enum class Command { Types, Libraries, Mcus, Show, Match };
 
 struct QueryRequest {
     Command command = Command::Types;
-    QString mcu;                // show
-    QStringList typeNames;      // --type, as written
-    QString defsDir;            // --defs, as a Windows path; empty when not given
-    QString defsHostDir;        // --defs given as a Linux path: that folder exactly, made absolute
-    QString settingsFile;       // --settings, as a Windows path; empty for the default
-    QStringList prefixes;       // --prefix, as typed
-    QStringList requirements;   // --lib, each "A" or "A|B|..."
-    int nearMisses = 0;         // --near
+    QString mcu;              // show
+    QStringList typeNames;    // --type, as written
+    QString defsDir;          // --defs, as a Windows path; empty when not given
+    QString defsHostDir;      // --defs given as a Linux path: that folder exactly, made absolute
+    QString settingsFile;     // --settings, as a Windows path; empty for the default
+    QStringList prefixes;     // --prefix, as typed
+    QStringList requirements; // --lib, each "A" or "A|B|..."
+    int nearMisses = 0;       // --near
     Format format = Format::Text;
 };

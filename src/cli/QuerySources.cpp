@@ -91,7 +91,8 @@ void requireNamedSettingsFile(const QueryRequest &request)
     else if (QFile file(host); !file.open(QIODevice::ReadOnly))
         problem = file.errorString();
     if (!problem.isEmpty())
-        throw QueryFailure{QStringLiteral("the settings file %1 cannot be read: %2").arg(describedDir(windowsPath), problem)};
+        throw QueryFailure{
+                QStringLiteral("the settings file %1 cannot be read: %2").arg(describedDir(windowsPath), problem)};
 }
 
 QString defaultSettingsFile()

@@ -38,13 +38,13 @@ void requireNamedSettingsFile(const QueryRequest &request);
 bool isPresent(int type);
 
 struct Source {
-    int type = -1;      // index into TypeCaptions; -1 for a folder named by --defs
-    QString defsDir;    // Windows path of an existing folder
+    int type = -1;        // index into TypeCaptions; -1 for a folder named by --defs
+    QString defsDir;      // Windows path of an existing folder
     QString exactHostDir; // --defs as a Linux path: the folder itself, which defsDir may not name exactly
 };
 
 struct SourceSelection {
-    QList<Source> sources;   // in table order
+    QList<Source> sources;     // in table order
     bool severalTypes = false; // --type all or several --type: answers name their type
 };
 

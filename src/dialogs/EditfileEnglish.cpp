@@ -86,8 +86,8 @@ constexpr char16_t CtrlS = 19;
 char16_t controlCode(const QKeyEvent &event)
 {
     const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
-    if ((mods & Qt::ControlModifier) && !(mods & (Qt::AltModifier | Qt::MetaModifier))
-        && event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z)
+    if ((mods & Qt::ControlModifier) && !(mods & (Qt::AltModifier | Qt::MetaModifier)) && event.key() >= Qt::Key_A
+        && event.key() <= Qt::Key_Z)
         return static_cast<char16_t>(event.key() - Qt::Key_A + 1);
     return 0;
 }
@@ -96,7 +96,7 @@ char16_t controlCode(const QKeyEvent &event)
 
 TEditFileForm::TEditFileForm(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
+                              | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setFont(dialogs::windowTextFont());
     resize(designedWidth, 415);
@@ -388,7 +388,7 @@ void TEditFileForm::resizeEvent(QResizeEvent *event)
     // The buttons keep their distance from the right edge.
     const int shift = width() - designedWidth;
     const std::pair<QPushButton *, int> designedLefts[] = {
-        {FindButton, 24}, {FindNextButton, 112}, {PrintButton, 272}, {BewaarButton, 408}, {SluitenButton, 512}};
+            {FindButton, 24}, {FindNextButton, 112}, {PrintButton, 272}, {BewaarButton, 408}, {SluitenButton, 512}};
     for (const auto &[button, left] : designedLefts)
         button->move(left + shift, button->y());
 }

@@ -31,16 +31,14 @@ public:
     QPushButton *FindNextButton;
 
     // Prepares the window for one file without showing it. File errors pass to the caller.
-    void OpenFile(const QString &WindowCaption, const QString &Header, const QString &FilePath,
-                  bool CreateIfMissing);
+    void OpenFile(const QString &WindowCaption, const QString &Header, const QString &FilePath, bool CreateIfMissing);
     // EditFile's results, as modal-result numbers.
     static constexpr int SavedResult = 1;
     static constexpr int NotSavedResult = 2;
     // Opens the file and shows the window modally: SavedResult when the file was written during this
     // showing and the window was left through the Close button or the save question's Yes, else
     // NotSavedResult.
-    int EditFile(const QString &WindowCaption, const QString &Header, const QString &FilePath,
-                 bool CreateIfMissing);
+    int EditFile(const QString &WindowCaption, const QString &Header, const QString &FilePath, bool CreateIfMissing);
     void UpdateButtons();
     // Whether the file was written during the last showing, whichever way the window was then left.
     bool fileSaved() const { return m_fileSaved; }

@@ -8,9 +8,9 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QTextBlock>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextBlock>
 #include <QVBoxLayout>
 
 TForm2 *Form2 = nullptr;

@@ -175,10 +175,10 @@ void TNearMissForm::takeTicks(const NearMissQuestion &question)
     const QStringList kept = regroupedRequirements(requirements(), question.tickedLibraries);
     RequirementList->clear();
     RequirementList->addItems(kept);
-    SelectedTypeRadio->setText(QStringLiteral("&Ticked MCUs of %1 (%2)")
-                                       .arg(question.selectedType.isEmpty() ? QStringLiteral("the selected type")
-                                                                            : question.selectedType)
-                                       .arg(question.tickedMcus.size()));
+    SelectedTypeRadio->setText(
+            QStringLiteral("&Ticked MCUs of %1 (%2)")
+                    .arg(question.selectedType.isEmpty() ? QStringLiteral("the selected type") : question.selectedType)
+                    .arg(question.tickedMcus.size()));
 }
 
 QStringList TNearMissForm::requirements() const

@@ -23,11 +23,11 @@ class QTreeWidget;
 // What the main window holds when a near-miss question is asked.
 struct NearMissQuestion {
     struct TypeFolder {
-        QString type;    // caption
+        QString type; // caption
         QString defsDir;
     };
     QStringList tickedLibraries;
-    QStringList tickedMcus;      // of the selected type, whose Defs folder is the current directory
+    QStringList tickedMcus; // of the selected type, whose Defs folder is the current directory
     QString selectedType;
     QList<TypeFolder> installedTypes;
 };

@@ -49,7 +49,7 @@ QPushButton *makeButton(QWidget *parent, const QString &caption, QStyle::Standar
 
 TYNCForm::TYNCForm(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+                              | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Question"));
     setFont(dialogs::windowTextFont());

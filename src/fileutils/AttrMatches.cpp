@@ -3,10 +3,10 @@
 
 namespace {
 
-constexpr qint32 KindBits = 0x58;   // volume label, directory, device
-constexpr qint32 FlagBits = 0xA7;   // read-only, hidden, system, archive, normal
-constexpr qint32 NoKind = 0x40;     // the kind code of an entry without a kind bit
-constexpr qint32 NoFlag = 0x80;     // the flag code of an entry without a flag bit
+constexpr qint32 KindBits = 0x58; // volume label, directory, device
+constexpr qint32 FlagBits = 0xA7; // read-only, hidden, system, archive, normal
+constexpr qint32 NoKind = 0x40;   // the kind code of an entry without a kind bit
+constexpr qint32 NoFlag = 0x80;   // the flag code of an entry without a flag bit
 constexpr qint32 Archive = 0x20;
 
 qint32 kindOf(qint32 attributes)

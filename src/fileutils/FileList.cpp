@@ -21,12 +21,17 @@ constexpr qsizetype InitialRoom = 1000;
 // One run of TFileList::SearchFiles: the parameters every visited directory shares.
 class DirectorySearch {
 public:
-    DirectorySearch(TFileList &list, const QString &baseDir, const QStringList &masks,
-                    const QStringList *excludeMasks, qint32 attributes, quint8 attrMode,
-                    bool recursive, quint8 nameMode, qint32 maxFiles)
-        : m_list(list), m_baseDir(baseDir), m_masks(masks), m_excludeMasks(excludeMasks),
-          m_attributes(attributes), m_attrMode(attrMode), m_recursive(recursive),
-          m_nameMode(nameMode), m_maxFiles(maxFiles)
+    DirectorySearch(TFileList &list, const QString &baseDir, const QStringList &masks, const QStringList *excludeMasks,
+                    qint32 attributes, quint8 attrMode, bool recursive, quint8 nameMode, qint32 maxFiles)
+        : m_list(list)
+        , m_baseDir(baseDir)
+        , m_masks(masks)
+        , m_excludeMasks(excludeMasks)
+        , m_attributes(attributes)
+        , m_attrMode(attrMode)
+        , m_recursive(recursive)
+        , m_nameMode(nameMode)
+        , m_maxFiles(maxFiles)
     {
     }
 
@@ -101,10 +106,7 @@ private:
         }
     }
 
-    static std::optional<DirectoryIdentity> identityOf(const QString &dir)
-    {
-        return platform::fileIdentity(dir);
-    }
+    static std::optional<DirectoryIdentity> identityOf(const QString &dir) { return platform::fileIdentity(dir); }
 
     TFileList &m_list;
     const QString &m_baseDir;
@@ -161,19 +163,17 @@ void TFileList::AddRecord(const FileSearchRecord &Record)
 }
 
 void TFileList::SearchFiles(const QString &BaseDir, QStringList &Masks, const QStringList *ExcludeMasks,
-                            qint32 Attributes, quint8 AttrMode, bool Recursive, quint8 NameMode,
-                            qint32 MaxFiles)
+                            qint32 Attributes, quint8 AttrMode, bool Recursive, quint8 NameMode, qint32 MaxFiles)
 {
     ClearRecords();
     if (Masks.isEmpty())
         return;
-    const QString start = BaseDir.isEmpty() ? platform::withTrailingDelimiter(platform::currentDirectory())
-                                             : BaseDir;
+    const QString start = BaseDir.isEmpty() ? platform::withTrailingDelimiter(platform::currentDirectory()) : BaseDir;
     const QString resolved = ResolvePath(start, true);
     if (resolved.isEmpty())
         return;
     for (QString &mask : Masks)
         mask = platform::fileNamePart(mask);
     DirectorySearch(*this, resolved, Masks, ExcludeMasks, Attributes, AttrMode, Recursive, NameMode, MaxFiles)
-        .searchDir(resolved);
+            .searchDir(resolved);
 }

@@ -13,7 +13,7 @@
 // ---- Text and path helpers ----
 
 // Options of CleanLines, one bit each. Blankness is judged on a trimmed copy (codes <= 32 go).
-constexpr quint8 lcTrim = 1;               // trim both ends; makes lcTrimLeft and lcTrimRight moot
+constexpr quint8 lcTrim = 1; // trim both ends; makes lcTrimLeft and lcTrimRight moot
 constexpr quint8 lcTrimLeft = 2;
 constexpr quint8 lcTrimRight = 4;
 constexpr quint8 lcDropLeadingBlanks = 8;
@@ -77,9 +77,8 @@ public:
     // is cut down to its file-name part. NameMode 0: bare names; 2: full paths; else relative to
     // BaseDir. Stops quietly at MaxFiles records. A directory reached again (through a link) is not
     // searched a second time.
-    void SearchFiles(const QString &BaseDir, QStringList &Masks, const QStringList *ExcludeMasks,
-                     qint32 Attributes, quint8 AttrMode, bool Recursive, quint8 NameMode,
-                     qint32 MaxFiles);
+    void SearchFiles(const QString &BaseDir, QStringList &Masks, const QStringList *ExcludeMasks, qint32 Attributes,
+                     quint8 AttrMode, bool Recursive, quint8 NameMode, qint32 MaxFiles);
 
 private:
     std::vector<FileSearchRecord> m_records;
@@ -87,20 +86,19 @@ private:
 
 // Runs the search and appends its names to FoundNames, without extension if StripExtension. More
 // than 65535 records raise platform::RangeError before any name is delivered.
-void CollectNames(const QString &BaseDir, QStringList &Masks, const QStringList *ExcludeMasks,
-                  qint32 Attributes, quint8 AttrMode, bool StripExtension, QStringList &FoundNames,
-                  bool Recursive, quint8 NameMode, qint32 MaxFiles);
+void CollectNames(const QString &BaseDir, QStringList &Masks, const QStringList *ExcludeMasks, qint32 Attributes,
+                  quint8 AttrMode, bool StripExtension, QStringList &FoundNames, bool Recursive, quint8 NameMode,
+                  qint32 MaxFiles);
 
 // FoundNames is cleared first, then receives the names CollectNames finds.
-void FindFilesByMasks(const QString &BaseDir, QStringList &Masks, const QStringList *ExcludeMasks,
-                      qint32 Attributes, quint8 AttrMode, bool StripExtension,
-                      QStringList &FoundNames, bool Recursive, quint8 NameMode, qint32 MaxFiles);
+void FindFilesByMasks(const QString &BaseDir, QStringList &Masks, const QStringList *ExcludeMasks, qint32 Attributes,
+                      quint8 AttrMode, bool StripExtension, QStringList &FoundNames, bool Recursive, quint8 NameMode,
+                      qint32 MaxFiles);
 
 // One mask; an empty BaseDir becomes the mask's directory part. The mask's directory part is
 // otherwise ignored.
-void FindFilesInDir(const QString &BaseDir, const QString &PathMask, qint32 Attributes,
-                    quint8 AttrMode, bool StripExtension, QStringList &FoundNames, bool Recursive,
-                    quint8 NameMode, qint32 MaxFiles);
+void FindFilesInDir(const QString &BaseDir, const QString &PathMask, qint32 Attributes, quint8 AttrMode,
+                    bool StripExtension, QStringList &FoundNames, bool Recursive, quint8 NameMode, qint32 MaxFiles);
 
 // FindFilesInDir with an empty BaseDir: the search runs where PathMask's directory part says, or
 // in the current directory.

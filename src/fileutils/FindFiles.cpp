@@ -11,9 +11,9 @@ constexpr qint32 MaxDeliveredNames = 65535;
 
 } // namespace
 
-void CollectNames(const QString &BaseDir, QStringList &Masks, const QStringList *ExcludeMasks,
-                  qint32 Attributes, quint8 AttrMode, bool StripExtension, QStringList &FoundNames,
-                  bool Recursive, quint8 NameMode, qint32 MaxFiles)
+void CollectNames(const QString &BaseDir, QStringList &Masks, const QStringList *ExcludeMasks, qint32 Attributes,
+                  quint8 AttrMode, bool StripExtension, QStringList &FoundNames, bool Recursive, quint8 NameMode,
+                  qint32 MaxFiles)
 {
     TFileList list;
     list.SearchFiles(BaseDir, Masks, ExcludeMasks, Attributes, AttrMode, Recursive, NameMode, MaxFiles);
@@ -29,28 +29,27 @@ void CollectNames(const QString &BaseDir, QStringList &Masks, const QStringList 
     }
 }
 
-void FindFilesByMasks(const QString &BaseDir, QStringList &Masks, const QStringList *ExcludeMasks,
-                      qint32 Attributes, quint8 AttrMode, bool StripExtension,
-                      QStringList &FoundNames, bool Recursive, quint8 NameMode, qint32 MaxFiles)
+void FindFilesByMasks(const QString &BaseDir, QStringList &Masks, const QStringList *ExcludeMasks, qint32 Attributes,
+                      quint8 AttrMode, bool StripExtension, QStringList &FoundNames, bool Recursive, quint8 NameMode,
+                      qint32 MaxFiles)
 {
     FoundNames.clear();
-    CollectNames(BaseDir, Masks, ExcludeMasks, Attributes, AttrMode, StripExtension, FoundNames,
-                 Recursive, NameMode, MaxFiles);
+    CollectNames(BaseDir, Masks, ExcludeMasks, Attributes, AttrMode, StripExtension, FoundNames, Recursive, NameMode,
+                 MaxFiles);
 }
 
-void FindFilesInDir(const QString &BaseDir, const QString &PathMask, qint32 Attributes,
-                    quint8 AttrMode, bool StripExtension, QStringList &FoundNames, bool Recursive,
-                    quint8 NameMode, qint32 MaxFiles)
+void FindFilesInDir(const QString &BaseDir, const QString &PathMask, qint32 Attributes, quint8 AttrMode,
+                    bool StripExtension, QStringList &FoundNames, bool Recursive, quint8 NameMode, qint32 MaxFiles)
 {
     const QString baseDir = BaseDir.isEmpty() ? platform::directoryPart(PathMask) : BaseDir;
     QStringList masks{PathMask};
-    FindFilesByMasks(baseDir, masks, nullptr, Attributes, AttrMode, StripExtension, FoundNames,
-                     Recursive, NameMode, MaxFiles);
+    FindFilesByMasks(baseDir, masks, nullptr, Attributes, AttrMode, StripExtension, FoundNames, Recursive, NameMode,
+                     MaxFiles);
 }
 
 void FindFiles(const QString &PathMask, qint32 Attributes, quint8 AttrMode, bool StripExtension,
                QStringList &FoundNames, bool Recursive, quint8 NameMode, qint32 MaxFiles)
 {
-    FindFilesInDir(QString(), PathMask, Attributes, AttrMode, StripExtension, FoundNames, Recursive,
-                   NameMode, MaxFiles);
+    FindFilesInDir(QString(), PathMask, Attributes, AttrMode, StripExtension, FoundNames, Recursive, NameMode,
+                   MaxFiles);
 }

@@ -10,8 +10,7 @@ namespace {
 
 QString withDelimiterAsAsked(const QString &path, bool withDelimiter)
 {
-    return withDelimiter ? platform::withTrailingDelimiter(path)
-                         : platform::withoutTrailingDelimiter(path);
+    return withDelimiter ? platform::withTrailingDelimiter(path) : platform::withoutTrailingDelimiter(path);
 }
 
 // The first sub-directory that the pattern lists, as stored on disk; empty if none.

@@ -49,8 +49,8 @@ CollatorPointer makeCollator()
     }
     rules += PunctuationOrder;
     status = U_ZERO_ERROR;
-    CollatorPointer made(ucol_openRules(rules.data(), int32_t(rules.size()), UCOL_DEFAULT,
-                                        UCOL_QUATERNARY, nullptr, &status));
+    CollatorPointer made(
+            ucol_openRules(rules.data(), int32_t(rules.size()), UCOL_DEFAULT, UCOL_QUATERNARY, nullptr, &status));
     if (U_FAILURE(status)) {
         // A locale whose own rules do not combine with ours still gets the punctuation order.
         status = U_ZERO_ERROR;
@@ -135,9 +135,8 @@ int compareText(const QString &a, const QString &b)
     Buffer comparableB;
     appendComparable(a, comparableA);
     appendComparable(b, comparableB);
-    const UCollationResult result =
-            ucol_strcoll(collator(), comparableA.constData(), int32_t(comparableA.size()),
-                         comparableB.constData(), int32_t(comparableB.size()));
+    const UCollationResult result = ucol_strcoll(collator(), comparableA.constData(), int32_t(comparableA.size()),
+                                                 comparableB.constData(), int32_t(comparableB.size()));
     if (result != UCOL_EQUAL)
         return result;
     return compareIgnored(a, b);
@@ -158,8 +157,9 @@ bool equalTexts(const QString &a, const QString &b)
     if (isPrintableAscii(comparableA) && isPrintableAscii(comparableB))
         return false;
     return ucol_strcoll(collator(), comparableA.constData(), int32_t(comparableA.size()), comparableB.constData(),
-                        int32_t(comparableB.size())) == UCOL_EQUAL
-            && compareIgnored(a, b) == 0;
+                        int32_t(comparableB.size()))
+                   == UCOL_EQUAL
+           && compareIgnored(a, b) == 0;
 }
 
 } // namespace platform

@@ -7,7 +7,6 @@
 #include "ListingNames.h"
 #include "WinPath.h"
 
-
 #include <algorithm>
 #include <cstring>
 #include <ctime>
@@ -30,7 +29,7 @@ qint32 dosDateTime(time_t time)
         return 0;
     const quint32 date = quint32(year - 1980) << 9 | quint32(local.tm_mon + 1) << 5 | quint32(local.tm_mday);
     const quint32 clock = quint32(local.tm_hour) << 11 | quint32(local.tm_min) << 5
-            | quint32(std::min(local.tm_sec, 59) / 2);
+                          | quint32(std::min(local.tm_sec, 59) / 2);
     return qint32(date << 16 | clock);
 }
 
@@ -38,8 +37,7 @@ qint32 dosDateTime(time_t time)
 bool describe(int directoryFd, const char *rawName, const QString &name, DirectoryEntry &entry)
 {
     struct stat st;
-    if (::fstatat(directoryFd, rawName, &st, 0) != 0
-        && ::fstatat(directoryFd, rawName, &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(directoryFd, rawName, &st, 0) != 0 && ::fstatat(directoryFd, rawName, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
     const bool isDirectory = S_ISDIR(st.st_mode);
     entry.name = name;

@@ -16,10 +16,10 @@ constexpr qint32 Archive = 0x20;
 } // namespace FileAttribute
 
 struct DirectoryEntry {
-    QString name;        // as stored on disk
-    qint32 attributes;   // Directory or Archive, plus ReadOnly without any write bit, Hidden for a ".name"
+    QString name;      // as stored on disk
+    qint32 attributes; // Directory or Archive, plus ReadOnly without any write bit, Hidden for a ".name"
     qint64 size;
-    qint32 dosTime;      // last write, local time: date in the high 16 bits, time in the low 16
+    qint32 dosTime; // last write, local time: date in the high 16 bits, time in the low 16
 };
 
 // The entries of the pattern's directory part whose names match its file-name part, as Windows

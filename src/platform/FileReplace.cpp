@@ -189,8 +189,7 @@ int writeBackup(const QByteArray &path, const QByteArray &content, CreatedFile &
 int writeContent(int fd, const QByteArray &bytes)
 {
     // Claims the space first where the file system can, so a full disk is found before a byte changes.
-    if (!bytes.isEmpty() && ::fallocate(fd, 0, 0, off_t(bytes.size())) != 0 && errno != EOPNOTSUPP
-        && errno != ENOSYS)
+    if (!bytes.isEmpty() && ::fallocate(fd, 0, 0, off_t(bytes.size())) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
         return errno;
     if (const int error = writeAll(fd, bytes))
         return error;

@@ -21,15 +21,15 @@ namespace {
 // every other byte stays as it was (NULs, bytes the code page leaves undefined, a stray odd byte).
 struct Line {
     qsizetype start = 0;
-    qsizetype end = 0;      // before the line break
-    qsizetype next = 0;     // after the line break
-    QString text;           // decoded; a NUL is a character like any other here
+    qsizetype end = 0;  // before the line break
+    qsizetype next = 0; // after the line break
+    QString text;       // decoded; a NUL is a character like any other here
 };
 
 struct Document {
     QByteArray bytes;
     TextEncoding encoding = TextEncoding::Ansi;
-    qsizetype textEnd = 0;  // the end of the whole characters (before an odd last byte of UTF-16)
+    qsizetype textEnd = 0; // the end of the whole characters (before an odd last byte of UTF-16)
     QList<Line> lines;
 };
 
@@ -188,10 +188,10 @@ std::optional<int> parseInteger(QStringView text)
     quint64 magnitude = 0;
     for (; pos < text.size(); ++pos) {
         const char16_t c = text[pos].unicode();
-        const int value = (c >= u'0' && c <= u'9') ? c - u'0'
+        const int value = (c >= u'0' && c <= u'9')          ? c - u'0'
                           : (hex && c >= u'a' && c <= u'f') ? c - u'a' + 10
                           : (hex && c >= u'A' && c <= u'F') ? c - u'A' + 10
-                                                           : -1;
+                                                            : -1;
         if (value < 0)
             return std::nullopt;
         magnitude = magnitude * base + value;
@@ -266,7 +266,8 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     } else {
         // A new key follows the section's last key (or its header); a new section ends the text.
         QString insertion = key + u'=' + value + lineBreak;
-        const qsizetype after = place.section < 0 ? doc.lines.size() - 1 : std::max(place.section, place.lastKeyOfSection);
+        const qsizetype after = place.section < 0 ? doc.lines.size() - 1
+                                                  : std::max(place.section, place.lastKeyOfSection);
         if (place.section < 0)
             insertion.prepend(u'[' + section + u']' + lineBreak);
         const bool unterminated = after >= 0 && doc.lines.at(after).next == doc.lines.at(after).end;

@@ -108,7 +108,7 @@ void readFileBytes(const QString &windowsPath, QByteArray &bytes, qint64 sizeLim
     LARGE_INTEGER size{};
     const qsizetype expected = ::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0 ? qsizetype(size.QuadPart) : 0;
     const QString tooLarge =
-        QStringLiteral("The file is larger than %1 bytes, more than a file of its kind holds.").arg(sizeLimit);
+            QStringLiteral("The file is larger than %1 bytes, more than a file of its kind holds.").arg(sizeLimit);
     if (expected > sizeLimit)
         throw FileOpenError(fullPath, tooLarge);
     // Read straight into the array, sized by the file (one byte more, so that the read that finds the

@@ -12,11 +12,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fstream>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,7 +110,7 @@ const char *environmentVariable(const char *name)
 bool driveMapUnmoved()
 {
     return g_currentPrefixVariable == environmentVariable("WINEPREFIX")
-            && g_currentHomeVariable == environmentVariable("HOME");
+           && g_currentHomeVariable == environmentVariable("HOME");
 }
 
 bool isTrimmedAtEnd(QChar c)
@@ -121,9 +121,9 @@ bool isTrimmedAtEnd(QChar c)
 // A name that full-path expansion leaves as it is, after a directory.
 bool isPlainName(QStringView name)
 {
-    return !name.isEmpty() && !isTrimmedAtEnd(name.back())
-            && std::none_of(name.cbegin(), name.cend(),
-                            [](QChar c) { return c == PathDelimiter || c == QLatin1Char('/') || c == DriveDelimiter; });
+    return !name.isEmpty() && !isTrimmedAtEnd(name.back()) && std::none_of(name.cbegin(), name.cend(), [](QChar c) {
+        return c == PathDelimiter || c == QLatin1Char('/') || c == DriveDelimiter;
+    });
 }
 
 // A full path that names an entry of the current directory, whose host directory was resolved when
@@ -143,7 +143,8 @@ NameInCurrentDirectory nameInCurrentDirectory(const QString &full)
     if (full.size() <= nameStart || !full.startsWith(current) || full.at(nameStart - 1) != PathDelimiter)
         return {};
     const QStringView name = QStringView(full).sliced(nameStart);
-    return isPlainName(name) ? NameInCurrentDirectory{name, unshared(g_hostCurrentDirectory)} : NameInCurrentDirectory{};
+    return isPlainName(name) ? NameInCurrentDirectory{name, unshared(g_hostCurrentDirectory)}
+                             : NameInCurrentDirectory{};
 }
 
 // Resolves "." and "..", collapses repeated delimiters and trims periods and blanks as Windows does,
@@ -226,7 +227,7 @@ bool isSameFile(const QString &hostPath, const char *otherHostPath)
     struct stat first;
     struct stat second;
     return ::stat(encoded(hostPath).constData(), &first) == 0 && ::stat(otherHostPath, &second) == 0
-            && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 // The program file as the process was started, as Windows names a program file: the path it was
@@ -368,9 +369,8 @@ QString expandFileName(const QString &path)
         } else {
             // "C:name" is relative to the current directory when it is on that drive, else to the root.
             const QString current = currentDirectory();
-            const QString base = current.startsWith(name.at(0), Qt::CaseInsensitive)
-                    ? current
-                    : name.left(2) + PathDelimiter;
+            const QString base = current.startsWith(name.at(0), Qt::CaseInsensitive) ? current
+                                                                                     : name.left(2) + PathDelimiter;
             full = withTrailingDelimiter(base) + rest;
         }
     } else if (name.startsWith(PathDelimiter)) {

@@ -48,7 +48,7 @@ WindowsVersion systemVersion()
     using RtlGetVersionFunction = LONG(WINAPI *)(OSVERSIONINFOW *);
     const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
     const auto rtlGetVersion = ntdll ? reinterpret_cast<RtlGetVersionFunction>(
-                                               reinterpret_cast<void *>(::GetProcAddress(ntdll, "RtlGetVersion")))
+                                       reinterpret_cast<void *>(::GetProcAddress(ntdll, "RtlGetVersion")))
                                      : nullptr;
     OSVERSIONINFOW info{};
     info.dwOSVersionInfoSize = sizeof(info);
@@ -80,9 +80,8 @@ QString expandFileName(const QString &path)
 {
     if (path.isEmpty())
         return {};
-    const std::optional<QString> full = askForText([&path](wchar_t *buffer, DWORD size) {
-        return ::GetFullPathNameW(wide(path), size, buffer, nullptr);
-    });
+    const std::optional<QString> full = askForText(
+            [&path](wchar_t *buffer, DWORD size) { return ::GetFullPathNameW(wide(path), size, buffer, nullptr); });
     return full.value_or(path);
 }
 

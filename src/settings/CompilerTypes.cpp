@@ -27,10 +27,9 @@ DefsDirArray captions()
 } // namespace
 
 const DefsDirArray TypeCaptions = captions();
-const DefsDirArray DefaultDefsDirsPublic =
-    defsDirsUnder(QStringLiteral("C:\\Users\\Public\\Documents\\MikroElektronika\\"));
-const DefsDirArray DefaultDefsDirsProgramFiles =
-    defsDirsUnder(QStringLiteral("C:\\Program Files\\MikroElektronika\\"));
+const DefsDirArray DefaultDefsDirsPublic = defsDirsUnder(
+        QStringLiteral("C:\\Users\\Public\\Documents\\MikroElektronika\\"));
+const DefsDirArray DefaultDefsDirsProgramFiles = defsDirsUnder(QStringLiteral("C:\\Program Files\\MikroElektronika\\"));
 
 const DefsDirArray &defaultDefsDirs(platform::WindowsVersion version)
 {

@@ -14,8 +14,8 @@ constexpr int TypeCount = 9;
 using DefsDirArray = std::array<QString, TypeCount>;
 
 extern const DefsDirArray TypeCaptions;
-extern const DefsDirArray DefaultDefsDirsPublic;        // Windows 6.0 and later
-extern const DefsDirArray DefaultDefsDirsProgramFiles;  // earlier Windows
+extern const DefsDirArray DefaultDefsDirsPublic;       // Windows 6.0 and later
+extern const DefsDirArray DefaultDefsDirsProgramFiles; // earlier Windows
 
 // The default Defs directories for the given Windows version.
 const DefsDirArray &defaultDefsDirs(platform::WindowsVersion version);

@@ -16,8 +16,8 @@ void completeSettings(const DefsDirArray &defaults);
 // The selected type as saved: its position among the types listed then, and its caption, which
 // outlasts a compiler installed or removed since.
 struct SavedSelection {
-    int position = 0;  // 0 when missing or not a number
-    QString caption;   // "" in files saved before the caption was
+    int position = 0; // 0 when missing or not a number
+    QString caption;  // "" in files saved before the caption was
 };
 
 // Fills all nine Defs directories from the settings file ("" where a key is missing) and returns the
@@ -28,7 +28,8 @@ SavedSelection readSettings(DefsDirArray &DefsDirs);
 // Windows path) without creating or changing it: each Defs directory as stored where its key is
 // present (empty values too), else its default; returns the saved selection. A missing file gives the
 // defaults and position 0.
-SavedSelection readSettingsAsCompleted(const QString &settingsFile, const DefsDirArray &defaults, DefsDirArray &DefsDirs);
+SavedSelection readSettingsAsCompleted(const QString &settingsFile, const DefsDirArray &defaults,
+                                       DefsDirArray &DefsDirs);
 
 // The saved selection as the settings file holds it now.
 SavedSelection readSavedSelection();

@@ -10,13 +10,13 @@ QString chosenFileName(const QString &FileName)
     if (!FileName.isEmpty())
         return FileName;
     return platform::withTrailingDelimiter(platform::currentDirectory())
-           + platform::changeFileExtension(platform::fileNamePart(platform::programFilePath()),
-                                           QStringLiteral(".ini"));
+           + platform::changeFileExtension(platform::fileNamePart(platform::programFilePath()), QStringLiteral(".ini"));
 }
 
 } // namespace
 
 TSimpleIniFile::TSimpleIniFile(const QString &FileName)
-    : platform::IniFile(chosenFileName(FileName)), FFileName(fileName())
+    : platform::IniFile(chosenFileName(FileName))
+    , FFileName(fileName())
 {
 }

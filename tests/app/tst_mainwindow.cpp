@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "app/MainUnit.h"
 #include "DefinitionFile.h"
 #include "TestPrefix.h"
+#include "app/MainUnit.h"
 #include "dialogs/MCULibs.h"
 #include "platform/WinPath.h"
 #include "platform/widgets/BusyCursor.h"
@@ -122,7 +122,7 @@ void MainWindowTest::cleanup()
     Form2 = nullptr;
     QFile::remove(settingsHostPath());
     QDir().rmdir(settingsHostPath());
-    platform::setWindowsVersion({ 10, 0 });
+    platform::setWindowsVersion({10, 0});
     platform::setErrorBoxHandler({});
     platform::resetCursor();
     m_prefix.reset();
@@ -180,24 +180,24 @@ void MainWindowTest::rightClickMcu(int row)
 void MainWindowTest::firstStartWithoutSettingsFile()
 {
     m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\P18F452.mlk"),
-                        definitionFile({ QStringLiteral("UART"), QStringLiteral("CAN") }));
+                        definitionFile({QStringLiteral("UART"), QStringLiteral("CAN")}));
     m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\P16F877.mlk"),
-                        definitionFile({ QStringLiteral("ADC"), QStringLiteral("UART") }));
+                        definitionFile({QStringLiteral("ADC"), QStringLiteral("UART")}));
     m_prefix->makeDir(publicDefsDir(QStringLiteral("mikroC PRO for PIC32")));
 
     startProgram();
 
     QVERIFY(m_errors.isEmpty());
     QVERIFY(settingsContent().startsWith(
-        "[PIC]\r\nmP=C:\\Users\\Public\\Documents\\MikroElektronika\\mikroPascal PRO for PIC\\Defs\r\n"));
+            "[PIC]\r\nmP=C:\\Users\\Public\\Documents\\MikroElektronika\\mikroPascal PRO for PIC\\Defs\r\n"));
     QVERIFY(settingsContent().endsWith("[TypeSelection]\r\nValue=0\r\nCaption=mP - PIC\r\n"));
-    QCOMPARE(listedTypes(), QStringList({ "mP - PIC", "mC - PIC32" }));
+    QCOMPARE(listedTypes(), QStringList({"mP - PIC", "mC - PIC32"}));
     QCOMPARE(m_form->RadioGroup1->height(), 60);
     QCOMPARE(m_form->RadioGroup1->itemIndex(), 0);
     QCOMPARE(platform::currentDirectory(), publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")));
     QCOMPARE(m_form->StartDir, StartDirectory);
-    QCOMPARE(m_form->CheckListBox2->items(), QStringList({ "P16F877", "P18F452" }));
-    QCOMPARE(m_form->CheckListBox1->items(), QStringList({ "ADC", "CAN", "UART" }));
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({"P16F877", "P18F452"}));
+    QCOMPARE(m_form->CheckListBox1->items(), QStringList({"ADC", "CAN", "UART"}));
     QCOMPARE(m_form->Label4->text(), QStringLiteral("(0/2)"));
     QCOMPARE(m_form->Label6->text(), QStringLiteral("(0/3)"));
     QCOMPARE(m_prefix->readFile(StartDirectory + QStringLiteral("\\mP - PIC_mcus.txt")),
@@ -211,14 +211,14 @@ void MainWindowTest::firstStartWithoutSettingsFile()
 
 void MainWindowTest::savedSelectionBeyondListedTypesSelectsFirst()
 {
-    for (const char *compiler : { "mikroPascal PRO for dsPIC", "mikroBasic PRO for PIC", "mikroC PRO for PIC32" })
+    for (const char *compiler : {"mikroPascal PRO for dsPIC", "mikroBasic PRO for PIC", "mikroC PRO for PIC32"})
         m_prefix->makeDir(publicDefsDir(QString::fromLatin1(compiler)));
     writeSettings("[TypeSelection]\r\nValue=5\r\n");
 
     startProgram();
 
     QVERIFY(m_errors.isEmpty());
-    QCOMPARE(listedTypes(), QStringList({ "mP - dsPIC", "mB - PIC", "mC - PIC32" }));
+    QCOMPARE(listedTypes(), QStringList({"mP - dsPIC", "mB - PIC", "mC - PIC32"}));
     QCOMPARE(m_form->RadioGroup1->itemIndex(), 0);
     QVERIFY(settingsContent().contains("[TypeSelection]\r\nValue=0\r\n"));
     QCOMPARE(m_prefix->readFile(StartDirectory + QStringLiteral("\\mP - dsPIC_mcus.txt")), QByteArray());
@@ -237,13 +237,13 @@ void MainWindowTest::noTypePresentReportsIndexError()
 {
     QFETCH(int, windowsMajor);
     QFETCH(QString, folder);
-    platform::setWindowsVersion({ windowsMajor, 1 });
+    platform::setWindowsVersion({windowsMajor, 1});
     // A compiler under the other Windows version's folder is not listed.
     m_prefix->makeDir((windowsMajor >= 6 ? DefaultDefsDirsProgramFiles : DefaultDefsDirsPublic)[0]);
 
     startProgram();
 
-    QCOMPARE(m_errors, QStringList({ "List index out of bounds (0)" }));
+    QCOMPARE(m_errors, QStringList({"List index out of bounds (0)"}));
     QCOMPARE(m_form->RadioGroup1->count(), 0);
     QCOMPARE(m_form->RadioGroup1->height(), 20);
     QCOMPARE(platform::currentDirectory(), StartDirectory);
@@ -260,7 +260,7 @@ void MainWindowTest::noTypePresentReportsIndexError()
 void MainWindowTest::relativeWinePrefixIsRefused()
 {
     m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
-                        definitionFile({ QStringLiteral("CAN") }));
+                        definitionFile({QStringLiteral("CAN")}));
     // From C:\Start, "../.." is the prefix: found now, lost at the first change of folder.
     const QByteArray absolutePrefix = qgetenv("WINEPREFIX");
     qputenv("WINEPREFIX", "../..");
@@ -271,7 +271,8 @@ void MainWindowTest::relativeWinePrefixIsRefused()
     const bool started = m_form->Timer1->isActive() || m_form->RadioGroup1->count() > 0;
     qputenv("WINEPREFIX", absolutePrefix);
 
-    QCOMPARE(errors, QStringList({ "Invalid directory \"../..\" in WINEPREFIX: the Wine prefix must be an absolute path." }));
+    QCOMPARE(errors,
+             QStringList({"Invalid directory \"../..\" in WINEPREFIX: the Wine prefix must be an absolute path."}));
     QVERIFY(!started);
     QVERIFY(!QFile::exists(m_prefix->host(StartDirectory + QStringLiteral("\\mP - PIC_mcus.txt"))));
 }
@@ -280,21 +281,21 @@ void MainWindowTest::relativeWinePrefixIsRefused()
 // its MCUs at start, after a switch away and back, and from a catalogue made before.
 void MainWindowTest::hostPathInSettingsNamesThatFolder()
 {
-    m_prefix->writeFile(QStringLiteral("C:\\Elsewhere\\Defs\\Q1.mlk"), definitionFile({ QStringLiteral("ADC") }));
+    m_prefix->writeFile(QStringLiteral("C:\\Elsewhere\\Defs\\Q1.mlk"), definitionFile({QStringLiteral("ADC")}));
     m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroBasic PRO for PIC")) + QStringLiteral("\\B.mlk"),
-                        definitionFile({ QStringLiteral("SPI") }));
+                        definitionFile({QStringLiteral("SPI")}));
     m_prefix->makeDir(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")));
     writeSettings("[PIC]\r\nmP=" + QFile::encodeName(m_prefix->host(QStringLiteral("C:\\Elsewhere\\Defs"))) + "\r\n");
 
     startProgram();
-    QCOMPARE(m_form->CheckListBox2->items(), QStringList({ "Q1" }));
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({"Q1"}));
     chooseType(1);
-    QCOMPARE(m_form->CheckListBox2->items(), QStringList({ "B" }));
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({"B"}));
     chooseType(0);
 
     QVERIFY(m_errors.isEmpty());
-    QCOMPARE(m_form->CheckListBox2->items(), QStringList({ "Q1" }));
-    QCOMPARE(m_form->CheckListBox1->items(), QStringList({ "ADC" }));
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({"Q1"}));
+    QCOMPARE(m_form->CheckListBox1->items(), QStringList({"ADC"}));
     QCOMPARE(platform::currentDirectory(), QStringLiteral("C:\\Elsewhere\\Defs"));
 }
 
@@ -317,7 +318,7 @@ void MainWindowTest::catalogueOfAnotherFolderIsRenewed()
     QFETCH(QByteArray, record);
     QFETCH(bool, renewed);
     const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
-    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({ QStringLiteral("CAN") }));
+    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({QStringLiteral("CAN")}));
     m_prefix->writeFile(StartDirectory + QStringLiteral("\\mP - PIC_mcus.txt"), "X1\r\n");
     m_prefix->writeFile(StartDirectory + QStringLiteral("\\mP - PIC_libs.txt"), "Zeta\r\n");
     const QByteArray defsHost = QFile::encodeName(m_prefix->host(defs));
@@ -327,8 +328,8 @@ void MainWindowTest::catalogueOfAnotherFolderIsRenewed()
     startProgram();
 
     QVERIFY(m_errors.isEmpty());
-    QCOMPARE(m_form->CheckListBox2->items(), renewed ? QStringList({ "A" }) : QStringList({ "X1" }));
-    QCOMPARE(m_form->CheckListBox1->items(), renewed ? QStringList({ "CAN" }) : QStringList({ "Zeta" }));
+    QCOMPARE(m_form->CheckListBox2->items(), renewed ? QStringList({"A"}) : QStringList({"X1"}));
+    QCOMPARE(m_form->CheckListBox1->items(), renewed ? QStringList({"CAN"}) : QStringList({"Zeta"}));
     if (renewed)
         QCOMPARE(m_prefix->readFile(StartDirectory + QStringLiteral("\\mP - PIC_defs.txt")),
                  "\xEF\xBB\xBF" + defsHost + "\r\n");
@@ -339,18 +340,18 @@ void MainWindowTest::catalogueOfAnotherFolderIsRenewed()
 void MainWindowTest::settingsPointingElsewhereRenewTheCatalogue()
 {
     const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
-    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({ QStringLiteral("CAN") }));
-    m_prefix->writeFile(defs + QStringLiteral("\\Both.mlk"), definitionFile({ QStringLiteral("OLD") }));
-    m_prefix->writeFile(QStringLiteral("C:\\New\\Defs\\Both.mlk"), definitionFile({ QStringLiteral("NEW") }));
+    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({QStringLiteral("CAN")}));
+    m_prefix->writeFile(defs + QStringLiteral("\\Both.mlk"), definitionFile({QStringLiteral("OLD")}));
+    m_prefix->writeFile(QStringLiteral("C:\\New\\Defs\\Both.mlk"), definitionFile({QStringLiteral("NEW")}));
     startProgram();
-    QCOMPARE(m_form->CheckListBox2->items(), QStringList({ "A", "Both" }));
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({"A", "Both"}));
 
     writeSettings("[PIC]\r\nmP=C:\\New\\Defs\r\n");
     restartProgram();
-    QCOMPARE(m_form->CheckListBox2->items(), QStringList({ "Both" }));
-    QCOMPARE(m_form->CheckListBox1->items(), QStringList({ "NEW" }));
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({"Both"}));
+    QCOMPARE(m_form->CheckListBox1->items(), QStringList({"NEW"}));
     restartProgram();
-    QCOMPARE(m_form->CheckListBox2->items(), QStringList({ "Both" }));
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({"Both"}));
     QVERIFY(m_errors.isEmpty());
 }
 
@@ -359,17 +360,18 @@ void MainWindowTest::settingsPointingElsewhereRenewTheCatalogue()
 void MainWindowTest::renewalCutShortIsRenewedAtTheNextSwitch()
 {
     const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
-    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({ QStringLiteral("CAN") }));
+    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({QStringLiteral("CAN")}));
     startProgram();
     const QString libraries = StartDirectory + QStringLiteral("\\mP - PIC_libs.txt");
-    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), definitionFile({ QStringLiteral("SPI") }));
+    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), definitionFile({QStringLiteral("SPI")}));
     // A folder in the library catalogue's place: the MCU catalogue is written, the library one is not.
     QVERIFY(QFile::remove(m_prefix->host(libraries)));
     QVERIFY(QDir().mkpath(m_prefix->host(libraries)));
 
     QTest::mouseClick(m_form->Button1, Qt::LeftButton);
     QCOMPARE(m_errors.size(), 1);
-    QVERIFY2(m_errors.first().startsWith(QStringLiteral("Cannot create file \"") + libraries), qPrintable(m_errors.first()));
+    QVERIFY2(m_errors.first().startsWith(QStringLiteral("Cannot create file \"") + libraries),
+             qPrintable(m_errors.first()));
     QCOMPARE(m_prefix->readFile(StartDirectory + QStringLiteral("\\mP - PIC_mcus.txt")), QByteArray("A\r\nB\r\n"));
     QVERIFY(QDir().rmdir(m_prefix->host(libraries)));
     m_prefix->writeFile(libraries, "CAN\r\n");
@@ -377,7 +379,7 @@ void MainWindowTest::renewalCutShortIsRenewedAtTheNextSwitch()
 
     restartProgram();
     QVERIFY(m_errors.isEmpty());
-    QCOMPARE(m_form->CheckListBox1->items(), QStringList({ "CAN", "SPI" }));
+    QCOMPARE(m_form->CheckListBox1->items(), QStringList({"CAN", "SPI"}));
     QCOMPARE(m_prefix->readFile(libraries), QByteArray("CAN\r\nSPI\r\n"));
 }
 
@@ -392,7 +394,7 @@ void MainWindowTest::savedCaptionOutlastsANewCompiler()
     restartProgram();
 
     QVERIFY(m_errors.isEmpty());
-    QCOMPARE(listedTypes(), QStringList({ "mB - PIC", "mC - PIC" }));
+    QCOMPARE(listedTypes(), QStringList({"mB - PIC", "mC - PIC"}));
     QCOMPARE(m_form->RadioGroup1->itemIndex(), 1);
     QCOMPARE(platform::currentDirectory(), publicDefsDir(QStringLiteral("mikroC PRO for PIC")));
     QVERIFY(settingsContent().endsWith("[TypeSelection]\r\nValue=1\r\nCaption=mC - PIC\r\n"));
@@ -405,7 +407,7 @@ void MainWindowTest::unwritableSettingsFileStopsStartUp()
 
     startProgram();
 
-    QCOMPARE(m_errors, QStringList({ QStringLiteral("Unable to write to ") + settingsFilePath() }));
+    QCOMPARE(m_errors, QStringList({QStringLiteral("Unable to write to ") + settingsFilePath()}));
     QCOMPARE(m_form->RadioGroup1->count(), 0);
     QVERIFY(!m_form->Timer1->isActive());
     QVERIFY(!platform::hourglassCursorShown());
@@ -413,15 +415,16 @@ void MainWindowTest::unwritableSettingsFileStopsStartUp()
 
 void MainWindowTest::earlierWindowsListsProgramFilesTypes()
 {
-    platform::setWindowsVersion({ 5, 1 });
+    platform::setWindowsVersion({5, 1});
     m_prefix->makeDir(publicDefsDir(QStringLiteral("mikroC PRO for PIC")));
     m_prefix->makeDir(QStringLiteral("C:\\Program Files\\MikroElektronika\\mikroBasic PRO for dsPIC\\Defs"));
 
     startProgram();
 
     QVERIFY(m_errors.isEmpty());
-    QCOMPARE(listedTypes(), QStringList({ "mB - dsPIC" }));
-    QVERIFY(settingsContent().startsWith("[PIC]\r\nmP=C:\\Program Files\\MikroElektronika\\mikroPascal PRO for PIC\\Defs\r\n"));
+    QCOMPARE(listedTypes(), QStringList({"mB - dsPIC"}));
+    QVERIFY(settingsContent().startsWith(
+            "[PIC]\r\nmP=C:\\Program Files\\MikroElektronika\\mikroPascal PRO for PIC\\Defs\r\n"));
     QCOMPARE(platform::currentDirectory(),
              QStringLiteral("C:\\Program Files\\MikroElektronika\\mikroBasic PRO for dsPIC\\Defs"));
 }
@@ -429,23 +432,23 @@ void MainWindowTest::earlierWindowsListsProgramFilesTypes()
 void MainWindowTest::missingConfiguredDirectoryScansStartDir()
 {
     m_prefix->makeDir(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")));
-    m_prefix->writeFile(StartDirectory + QStringLiteral("\\Stray.mlk"), definitionFile({ QStringLiteral("CAN") }));
+    m_prefix->writeFile(StartDirectory + QStringLiteral("\\Stray.mlk"), definitionFile({QStringLiteral("CAN")}));
     writeSettings("[PIC]\r\nmP=C:\\Nowhere\r\n");
 
     startProgram();
 
     QVERIFY(m_errors.isEmpty());
     QCOMPARE(platform::currentDirectory(), StartDirectory);
-    QCOMPARE(m_form->CheckListBox2->items(), QStringList({ "Stray" }));
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({"Stray"}));
     QCOMPARE(m_prefix->readFile(StartDirectory + QStringLiteral("\\mP - PIC_mcus.txt")), QByteArray("Stray\r\n"));
 }
 
 void MainWindowTest::switchLoadsCatalogueOrRenewsAndStoresSelection()
 {
     m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
-                        definitionFile({ QStringLiteral("CAN") }));
+                        definitionFile({QStringLiteral("CAN")}));
     m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroBasic PRO for PIC")) + QStringLiteral("\\B.mlk"),
-                        definitionFile({ QStringLiteral("SPI") }));
+                        definitionFile({QStringLiteral("SPI")}));
     // A catalogue for the second type already exists: it is loaded as it stands.
     m_prefix->writeFile(StartDirectory + QStringLiteral("\\mB - PIC_mcus.txt"), "X1\r\n\r\nX1\r\n");
     m_prefix->writeFile(StartDirectory + QStringLiteral("\\mB - PIC_libs.txt"), "Zeta\r\nAlpha\r\n");
@@ -455,8 +458,8 @@ void MainWindowTest::switchLoadsCatalogueOrRenewsAndStoresSelection()
     chooseType(1);
 
     QVERIFY(m_errors.isEmpty());
-    QCOMPARE(m_form->CheckListBox2->items(), QStringList({ "X1", "", "X1" }));
-    QCOMPARE(m_form->CheckListBox1->items(), QStringList({ "Zeta", "Alpha" }));
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({"X1", "", "X1"}));
+    QCOMPARE(m_form->CheckListBox1->items(), QStringList({"Zeta", "Alpha"}));
     QCOMPARE(m_form->Memo1->toPlainText(), QString());
     QCOMPARE(platform::currentDirectory(), publicDefsDir(QStringLiteral("mikroBasic PRO for PIC")));
     QVERIFY(settingsContent().contains("[TypeSelection]\r\nValue=1\r\n"));
@@ -464,14 +467,14 @@ void MainWindowTest::switchLoadsCatalogueOrRenewsAndStoresSelection()
 
     chooseType(0);
 
-    QCOMPARE(m_form->CheckListBox2->items(), QStringList({ "A" }));
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({"A"}));
     QVERIFY(settingsContent().contains("[TypeSelection]\r\nValue=0\r\n"));
 }
 
 void MainWindowTest::clickingSelectedTypeAgainDoesNothing()
 {
     m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
-                        definitionFile({ QStringLiteral("CAN") }));
+                        definitionFile({QStringLiteral("CAN")}));
     startProgram();
     m_form->Memo1->setPlainText(QStringLiteral("kept"));
     QFile::remove(settingsHostPath());
@@ -487,17 +490,17 @@ void MainWindowTest::clickingSelectedTypeAgainDoesNothing()
 void MainWindowTest::renewalFailingAtBrokenFileKeepsFilesAndRestoresControls()
 {
     const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
-    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({ QStringLiteral("CAN") }));
+    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({QStringLiteral("CAN")}));
     startProgram();
     const QByteArray mcuCatalogue = m_prefix->readFile(StartDirectory + QStringLiteral("\\mP - PIC_mcus.txt"));
     QCOMPARE(mcuCatalogue, QByteArray("A\r\n"));
     m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), "no markers\r\nat all\r\n");
-    m_prefix->writeFile(defs + QStringLiteral("\\C.mlk"), definitionFile({ QStringLiteral("SPI") }));
+    m_prefix->writeFile(defs + QStringLiteral("\\C.mlk"), definitionFile({QStringLiteral("SPI")}));
 
     QTest::mouseClick(m_form->Button1, Qt::LeftButton);
 
-    QCOMPARE(m_errors, QStringList({ "List index out of bounds (3)" }));
-    QCOMPARE(m_form->CheckListBox2->items(), QStringList({ "A", "B" }));
+    QCOMPARE(m_errors, QStringList({"List index out of bounds (3)"}));
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({"A", "B"}));
     QCOMPARE(m_form->CheckListBox1->count(), 0);
     QCOMPARE(m_prefix->readFile(StartDirectory + QStringLiteral("\\mP - PIC_mcus.txt")), mcuCatalogue);
     QVERIFY(!m_form->Button1->isHidden());
@@ -508,8 +511,8 @@ void MainWindowTest::renewalFailingAtBrokenFileKeepsFilesAndRestoresControls()
 void MainWindowTest::userTicksRefreshTheirCounters()
 {
     m_form = std::make_unique<TForm1>();
-    m_form->CheckListBox2->setItems({ "P18F452", "P16F877" });
-    m_form->CheckListBox1->setItems({ "ADC", "CAN", "UART" });
+    m_form->CheckListBox2->setItems({"P18F452", "P16F877"});
+    m_form->CheckListBox1->setItems({"ADC", "CAN", "UART"});
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     const auto clickTick = [](QListWidget *list, int row) {
@@ -531,9 +534,9 @@ void MainWindowTest::userTicksRefreshTheirCounters()
 void MainWindowTest::processListsMatchesOverLastCountedTicks()
 {
     const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
-    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({ "CAN", "UART", "I2C" }));
-    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), definitionFile({ "can", "I2C" }));
-    m_prefix->writeFile(defs + QStringLiteral("\\C.mlk"), definitionFile({ "UART" }));
+    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({"CAN", "UART", "I2C"}));
+    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), definitionFile({"can", "I2C"}));
+    m_prefix->writeFile(defs + QStringLiteral("\\C.mlk"), definitionFile({"UART"}));
     startProgram();
 
     QTest::mouseClick(m_form->Button3, Qt::LeftButton);
@@ -580,7 +583,7 @@ void MainWindowTest::prefixCommandsTickByName()
     QFETCH(bool, remove);
     QFETCH(QString, ticksAfter);
     m_form = std::make_unique<TForm1>();
-    m_form->CheckListBox2->setItems({ "P18F452", "P18F4550", "PIC18F452", "dsPIC30F2010", QStringLiteral("\u00E9pic") });
+    m_form->CheckListBox2->setItems({"P18F452", "P18F4550", "PIC18F452", "dsPIC30F2010", QStringLiteral("\u00E9pic")});
     if (remove)
         m_form->Button3Click();
 
@@ -598,7 +601,7 @@ void MainWindowTest::prefixCommandsTickByName()
 void MainWindowTest::enterInPrefixFieldRunsItsCommand()
 {
     m_form = std::make_unique<TForm1>();
-    m_form->CheckListBox2->setItems({ "P18F452", "PIC18F452" });
+    m_form->CheckListBox2->setItems({"P18F452", "PIC18F452"});
     m_form->Edit1->setText(QStringLiteral("pic"));
     QTest::keyClick(m_form->Edit1, Qt::Key_Return);
     QVERIFY(m_form->CheckListBox2->isChecked(1));
@@ -616,7 +619,7 @@ void MainWindowTest::altLetterTypesNothing_data()
     QTest::addColumn<Qt::Key>("key");
 
     // No button of the main window has a mnemonic.
-    for (const char *field : { "Edit1", "Edit2", "Memo1" }) {
+    for (const char *field : {"Edit1", "Edit2", "Memo1"}) {
         QTest::newRow(qPrintable(QStringLiteral("%1, Alt+S").arg(QLatin1String(field)))) << field << Qt::Key_S;
         QTest::newRow(qPrintable(QStringLiteral("%1, Alt+A").arg(QLatin1String(field)))) << field << Qt::Key_A;
     }
@@ -635,9 +638,9 @@ void MainWindowTest::altLetterTypesNothing()
     m_form->Memo1->selectAll();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    QWidget *target = field == QLatin1String("Edit1") ? static_cast<QWidget *>(m_form->Edit1)
-                    : field == QLatin1String("Edit2") ? static_cast<QWidget *>(m_form->Edit2)
-                                                      : static_cast<QWidget *>(m_form->Memo1);
+    QWidget *target = field == QLatin1String("Edit1")   ? static_cast<QWidget *>(m_form->Edit1)
+                      : field == QLatin1String("Edit2") ? static_cast<QWidget *>(m_form->Edit2)
+                                                        : static_cast<QWidget *>(m_form->Memo1);
     target->setFocus();
 
     QTest::keyClick(target, key, Qt::AltModifier);
@@ -676,8 +679,8 @@ void MainWindowTest::tabLeavesTheResultField()
 void MainWindowTest::copyPutsResultLinesWithWindowsBreaks()
 {
     const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
-    m_prefix->writeFile(defs + QStringLiteral("\\P18F452.mlk"), definitionFile({ "ADC" }));
-    m_prefix->writeFile(defs + QStringLiteral("\\P18F4550.mlk"), definitionFile({ "ADC", "USB" }));
+    m_prefix->writeFile(defs + QStringLiteral("\\P18F452.mlk"), definitionFile({"ADC"}));
+    m_prefix->writeFile(defs + QStringLiteral("\\P18F4550.mlk"), definitionFile({"ADC", "USB"}));
     startProgram();
     m_form->Button3Click();
     QTest::mouseClick(m_form->Button2, Qt::LeftButton);
@@ -690,17 +693,17 @@ void MainWindowTest::copyPutsResultLinesWithWindowsBreaks()
 
 void MainWindowTest::counterAndCopyTakeTheTextAsTheFieldHoldsIt_data()
 {
-    QTest::addColumn<QStringList>("mcus");  // each has a definition file; all are ticked
-    QTest::addColumn<QString>("typed");     // then typed at the end of the result field
+    QTest::addColumn<QStringList>("mcus"); // each has a definition file; all are ticked
+    QTest::addColumn<QString>("typed");    // then typed at the end of the result field
     QTest::addColumn<QString>("counter");
     QTest::addColumn<QString>("clipboard");
 
-    QTest::newRow("line separator in a name") << QStringList{ QStringLiteral("P18\u2028F452"), "P16F877" } << ""
+    QTest::newRow("line separator in a name") << QStringList{QStringLiteral("P18\u2028F452"), "P16F877"} << ""
                                               << "(2/2)" << QStringLiteral("P16F877\r\nP18\u2028F452\r\n");
-    QTest::newRow("no-break space in a name") << QStringList{ QStringLiteral("P18F\u00A0452") } << ""
+    QTest::newRow("no-break space in a name") << QStringList{QStringLiteral("P18F\u00A0452")} << ""
                                               << "(1/1)" << QStringLiteral("P18F\u00A0452\r\n");
-    QTest::newRow("typed no-break space") << QStringList{ "P18F452" } << QStringLiteral("x\u00A0y") << "(1/1)"
-                                          << QStringLiteral("P18F452\r\nx\u00A0y");
+    QTest::newRow("typed no-break space")
+            << QStringList{"P18F452"} << QStringLiteral("x\u00A0y") << "(1/1)" << QStringLiteral("P18F452\r\nx\u00A0y");
 }
 
 void MainWindowTest::counterAndCopyTakeTheTextAsTheFieldHoldsIt()
@@ -711,7 +714,7 @@ void MainWindowTest::counterAndCopyTakeTheTextAsTheFieldHoldsIt()
     QFETCH(QString, clipboard);
     const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
     for (const QString &mcu : mcus)
-        m_prefix->writeFile(defs + QLatin1Char('\\') + mcu + QStringLiteral(".mlk"), definitionFile({ "ADC" }));
+        m_prefix->writeFile(defs + QLatin1Char('\\') + mcu + QStringLiteral(".mlk"), definitionFile({"ADC"}));
     startProgram();
     QCOMPARE(m_form->CheckListBox2->count(), mcus.size());
     m_form->Button3Click();
@@ -729,8 +732,8 @@ void MainWindowTest::counterAndCopyTakeTheTextAsTheFieldHoldsIt()
 void MainWindowTest::viewerShowsOrdinalOrderAndSurvivesErrors()
 {
     const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
-    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({ "adc", "CAN", "C_Type", "CAN" }));
-    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), definitionFile({ "SPI" }));
+    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({"adc", "CAN", "C_Type", "CAN"}));
+    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), definitionFile({"SPI"}));
     startProgram();
     m_form->CheckListBox2->setChecked(0, true);
 
@@ -750,7 +753,7 @@ void MainWindowTest::viewerShowsOrdinalOrderAndSurvivesErrors()
     m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), "");
     rightClickMcu(1);
 
-    QCOMPARE(m_errors, QStringList({ "List index out of bounds (1)" }));
+    QCOMPARE(m_errors, QStringList({"List index out of bounds (1)"}));
     QCOMPARE(m_form->CheckListBox2->currentRow(), 1);
     QCOMPARE(Form2->windowTitle(), QStringLiteral("Libraries of A"));
     QCOMPARE(Form2->Memo1->toPlainText(), QStringLiteral("CAN\nCAN\nC_Type\nadc"));
@@ -769,7 +772,7 @@ void MainWindowTest::viewerFrameIsCentredOnTheMainWindowAndKeptOnTheDesktop()
 {
     QFETCH(QPoint, mainWindowAt);
     m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
-                        definitionFile({ "CAN" }));
+                        definitionFile({"CAN"}));
     startProgram();
     m_form->move(mainWindowAt);
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
@@ -796,7 +799,8 @@ void MainWindowTest::frameStartsOnTheAvailableScreen()
     const QRect area = m_form->screen()->availableGeometry();
     QVERIFY(frame.height() > m_form->height()); // the frame counts, not only the client area
     const auto onArea = [](int start, int length, int areaStart, int areaLength) {
-        return length > areaLength ? start == areaStart : start >= areaStart && start + length <= areaStart + areaLength;
+        return length > areaLength ? start == areaStart
+                                   : start >= areaStart && start + length <= areaStart + areaLength;
     };
     QVERIFY2(onArea(frame.left(), frame.width(), area.left(), area.width()), qPrintable(QString::number(frame.left())));
     QVERIFY2(onArea(frame.top(), frame.height(), area.top(), area.height()), qPrintable(QString::number(frame.top())));
@@ -826,10 +830,10 @@ void MainWindowTest::enterClicksTheFocusedButton()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
-                        definitionFile({ "CAN" }));
+                        definitionFile({"CAN"}));
     startProgram();
-    QPushButton *const buttons[] = { m_form->Button1, m_form->Button2, m_form->Button3, m_form->Button4, m_form->Button5,
-                                     m_form->Button6, m_form->Button7, m_form->Button8, m_form->Button9 };
+    QPushButton *const buttons[] = {m_form->Button1, m_form->Button2, m_form->Button3, m_form->Button4, m_form->Button5,
+                                    m_form->Button6, m_form->Button7, m_form->Button8, m_form->Button9};
     QPushButton *target = buttons[button - 1];
     QVERIFY(target->isVisible());
     QSignalSpy clicks(target, &QPushButton::clicked);
@@ -881,8 +885,8 @@ void MainWindowTest::contextKeyShowsTheCurrentMcusLibraries()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
-    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({ "CAN" }));
-    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), definitionFile({ "SPI", "ADC" }));
+    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({"CAN"}));
+    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), definitionFile({"SPI", "ADC"}));
     startProgram();
     m_form->CheckListBox2->setFocus();
     QTest::keyClick(m_form->CheckListBox2, Qt::Key_Down);
@@ -910,8 +914,8 @@ void MainWindowTest::firstSpaceTicksTheListsFirstItem()
     QFETCH(int, tabs);
     QFETCH(bool, mcuList);
     const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
-    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({ "CAN", "SPI" }));
-    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), definitionFile({ "ADC" }));
+    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({"CAN", "SPI"}));
+    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), definitionFile({"ADC"}));
     startProgram();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     for (int i = 0; i < tabs; ++i)
@@ -934,9 +938,9 @@ QTEST_MAIN(MainWindowTest)
 void MainWindowTest::narrowedListsLeaveEveryCommandAsItWas()
 {
     const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
-    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({ "CAN", "UART" }));
-    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), definitionFile({ "CAN" }));
-    m_prefix->writeFile(defs + QStringLiteral("\\C.mlk"), definitionFile({ "UART" }));
+    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({"CAN", "UART"}));
+    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), definitionFile({"CAN"}));
+    m_prefix->writeFile(defs + QStringLiteral("\\C.mlk"), definitionFile({"UART"}));
     startProgram();
     const QSize clientBefore = m_form->centralWidget()->size();
 
@@ -950,7 +954,7 @@ void MainWindowTest::narrowedListsLeaveEveryCommandAsItWas()
 
     QTest::mouseClick(m_form->Button3, Qt::LeftButton);
     QCOMPARE(m_form->Label4->text(), QStringLiteral("(3/3)"));
-    QCOMPARE(m_form->CheckListBox2->checkedItems(), QStringList({ "A", "B", "C" }));
+    QCOMPARE(m_form->CheckListBox2->checkedItems(), QStringList({"A", "B", "C"}));
     m_form->Edit2->setText(QStringLiteral("c"));
     QTest::mouseClick(m_form->Button9, Qt::LeftButton);
     QCOMPARE(m_form->Label4->text(), QStringLiteral("(2/3)"));
@@ -981,10 +985,10 @@ void MainWindowTest::narrowedListsLeaveEveryCommandAsItWas()
 void MainWindowTest::viewerMarksTheTickedLibraries()
 {
     const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
-    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({ "adc", "CAN", "C_Type", "CAN" }));
-    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), definitionFile({ "SPI" }));
+    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({"adc", "CAN", "C_Type", "CAN"}));
+    m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), definitionFile({"SPI"}));
     startProgram();
-    QCOMPARE(m_form->CheckListBox1->items(), QStringList({ "adc", "C_Type", "CAN", "SPI" }));
+    QCOMPARE(m_form->CheckListBox1->items(), QStringList({"adc", "C_Type", "CAN", "SPI"}));
     m_form->CheckListBox1->setChecked(2, true);
     m_form->CheckListBox1->setChecked(3, true);
 
@@ -996,14 +1000,14 @@ void MainWindowTest::viewerMarksTheTickedLibraries()
         QCOMPARE(selection.cursor.selectedText(), QStringLiteral("CAN"));
         boldLines.append(selection.cursor.blockNumber());
     }
-    QCOMPARE(boldLines, QList<int>({ 0, 1 }));
+    QCOMPARE(boldLines, QList<int>({0, 1}));
     QVERIFY(Form2->Label1->isVisible());
     QCOMPARE(Form2->Label1->text(), QStringLiteral("Has 1 of the 2 ticked libraries (in bold). Lacks: SPI"));
 
     // A file that cannot be read leaves the marks with the content they belong to.
     m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), "");
     rightClickMcu(1);
-    QCOMPARE(m_errors, QStringList({ "List index out of bounds (1)" }));
+    QCOMPARE(m_errors, QStringList({"List index out of bounds (1)"}));
     QCOMPARE(Form2->Memo1->extraSelections().size(), 2);
     QCOMPARE(Form2->Label1->text(), QStringLiteral("Has 1 of the 2 ticked libraries (in bold). Lacks: SPI"));
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "app/MainUnit.h"
 #include "DefinitionFile.h"
 #include "TestPrefix.h"
+#include "app/MainUnit.h"
 #include "dialogs/MCULibs.h"
 #include "dialogs/NearMissWindow.h"
 #include "platform/WinPath.h"
@@ -97,10 +97,10 @@ void TestNearMisses::init()
     platform::setCurrentDirectory(StartDirectory);
     m_viewer = std::make_unique<TForm2>();
     Form2 = m_viewer.get();
-    m_prefix->writeFile(PicDefs + QStringLiteral("\\A.mlk"), definitionFile({ "CAN", "UART", "I2C" }));
-    m_prefix->writeFile(PicDefs + QStringLiteral("\\B.mlk"), definitionFile({ "CAN", "I2C" }));
-    m_prefix->writeFile(PicDefs + QStringLiteral("\\C.mlk"), definitionFile({ "UART_Remappable" }));
-    m_prefix->writeFile(PicDefs + QStringLiteral("\\D.mlk"), definitionFile({ "SPI", "CAN", "I2C", "UART" }));
+    m_prefix->writeFile(PicDefs + QStringLiteral("\\A.mlk"), definitionFile({"CAN", "UART", "I2C"}));
+    m_prefix->writeFile(PicDefs + QStringLiteral("\\B.mlk"), definitionFile({"CAN", "I2C"}));
+    m_prefix->writeFile(PicDefs + QStringLiteral("\\C.mlk"), definitionFile({"UART_Remappable"}));
+    m_prefix->writeFile(PicDefs + QStringLiteral("\\D.mlk"), definitionFile({"SPI", "CAN", "I2C", "UART"}));
 }
 
 void TestNearMisses::cleanup()
@@ -174,8 +174,8 @@ void TestNearMisses::saveAs(TNearMissForm *window, const QString &hostPath, cons
 void TestNearMisses::answersTheTickedQuestionWithAlternatives()
 {
     startProgram();
-    tick(m_form->CheckListBox2, { "A", "B", "C" });
-    tick(m_form->CheckListBox1, { "CAN", "I2C", "UART", "UART_Remappable" });
+    tick(m_form->CheckListBox2, {"A", "B", "C"});
+    tick(m_form->CheckListBox1, {"CAN", "I2C", "UART", "UART_Remappable"});
     QTest::mouseClick(m_form->Button2, Qt::LeftButton);
     const MainWindowState before(*m_form);
     QCOMPARE(before.resultCounter, QStringLiteral("(0/3)"));
@@ -189,8 +189,8 @@ void TestNearMisses::answersTheTickedQuestionWithAlternatives()
     window->NearSpin->setValue(2);
     search(window);
 
-    QCOMPARE(resultRows(window), QStringList({ "mP - PIC/A/", "mP - PIC/B/UART|UART_Remappable",
-                                               "mP - PIC/C/CAN, I2C" }));
+    QCOMPARE(resultRows(window),
+             QStringList({"mP - PIC/A/", "mP - PIC/B/UART|UART_Remappable", "mP - PIC/C/CAN, I2C"}));
     QVERIFY(window->UnreadableMemo->toPlainText().isEmpty());
     QTest::mouseClick(window->CopyButton, Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(),
@@ -209,7 +209,7 @@ void TestNearMisses::answersTheTickedQuestionWithAlternatives()
     QCOMPARE(window->RequirementList->item(2)->text(), QStringLiteral("UART|UART_Remappable"));
     window->NearSpin->setValue(0);
     search(window);
-    QCOMPARE(resultRows(window), QStringList({ "mP - PIC/A/" }));
+    QCOMPARE(resultRows(window), QStringList({"mP - PIC/A/"}));
 
     window->RequirementList->clearSelection();
     window->RequirementList->item(2)->setSelected(true);
@@ -223,8 +223,8 @@ void TestNearMisses::answersTheTickedQuestionWithAlternatives()
 void TestNearMisses::unreadableFilesAreListedAndAFailedSaveIsReported()
 {
     startProgram();
-    tick(m_form->CheckListBox2, { "A", "B", "C" });
-    tick(m_form->CheckListBox1, { "CAN" });
+    tick(m_form->CheckListBox2, {"A", "B", "C"});
+    tick(m_form->CheckListBox1, {"CAN"});
     m_prefix->writeFile(PicDefs + QStringLiteral("\\B.mlk"), "");
     const MainWindowState before(*m_form);
 
@@ -232,27 +232,26 @@ void TestNearMisses::unreadableFilesAreListedAndAFailedSaveIsReported()
     QVERIFY(window);
     window->NearSpin->setValue(0);
     search(window);
-    QCOMPARE(resultRows(window), QStringList({ "mP - PIC/A/" }));
+    QCOMPARE(resultRows(window), QStringList({"mP - PIC/A/"}));
     QVERIFY(window->UnreadableMemo->toPlainText().endsWith(QStringLiteral("B.mlk: List index out of bounds (1)")));
     QVERIFY(m_errors.isEmpty());
 
     // The folder chosen goes before the file is written.
     m_prefix->makeDir(QStringLiteral("C:\\Gone"));
-    saveAs(window, m_prefix->host(QStringLiteral("C:\\Gone\\answers.csv")), [this] {
-        QDir(m_prefix->host(QStringLiteral("C:\\Gone"))).removeRecursively();
-    });
-    QCOMPARE(m_errors, QStringList({ "Cannot create file \"C:\\Gone\\answers.csv\". "
-                                     "The system cannot find the path specified." }));
+    saveAs(window, m_prefix->host(QStringLiteral("C:\\Gone\\answers.csv")),
+           [this] { QDir(m_prefix->host(QStringLiteral("C:\\Gone"))).removeRecursively(); });
+    QCOMPARE(m_errors, QStringList({"Cannot create file \"C:\\Gone\\answers.csv\". "
+                                    "The system cannot find the path specified."}));
     QCOMPARE(window->StatusLabel->text().startsWith(QStringLiteral("Saved")), false);
     QVERIFY(MainWindowState(*m_form) == before);
 }
 
 void TestNearMisses::everyInstalledCompilerInTheBackground()
 {
-    m_prefix->writeFile(Pic32Defs + QStringLiteral("\\P32A.mlk"), definitionFile({ "CAN" }));
+    m_prefix->writeFile(Pic32Defs + QStringLiteral("\\P32A.mlk"), definitionFile({"CAN"}));
     m_prefix->writeFile(Pic32Defs + QStringLiteral("\\P32B.mlk"), "<LIBRARIES>");
     startProgram();
-    tick(m_form->CheckListBox1, { "CAN", "I2C" });
+    tick(m_form->CheckListBox1, {"CAN", "I2C"});
     const MainWindowState before(*m_form);
 
     TNearMissForm *window = openWindow();
@@ -261,7 +260,7 @@ void TestNearMisses::everyInstalledCompilerInTheBackground()
     window->NearSpin->setValue(1);
     search(window);
 
-    QCOMPARE(resultRows(window), QStringList({ "mP - PIC/A/", "mP - PIC/B/", "mP - PIC/D/", "mC - PIC32/P32A/I2C" }));
+    QCOMPARE(resultRows(window), QStringList({"mP - PIC/A/", "mP - PIC/B/", "mP - PIC/D/", "mC - PIC32/P32A/I2C"}));
     QCOMPARE(window->SearchProgress->maximum(), 6);
     QCOMPARE(window->SearchProgress->value(), 6);
     QVERIFY(window->UnreadableMemo->toPlainText().contains(QStringLiteral("P32B.mlk: List index out of bounds (1)")));
@@ -274,9 +273,9 @@ void TestNearMisses::everyInstalledCompilerInTheBackground()
 void TestNearMisses::cancelStopsTheBackgroundSearch()
 {
     for (int i = 0; i < 3000; ++i)
-        m_prefix->writeFile(Pic32Defs + QStringLiteral("\\M%1.mlk").arg(i), definitionFile({ "CAN" }));
+        m_prefix->writeFile(Pic32Defs + QStringLiteral("\\M%1.mlk").arg(i), definitionFile({"CAN"}));
     startProgram();
-    tick(m_form->CheckListBox1, { "CAN" });
+    tick(m_form->CheckListBox1, {"CAN"});
 
     TNearMissForm *window = openWindow();
     QVERIFY(window);

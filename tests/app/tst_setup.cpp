@@ -68,9 +68,9 @@ void SetupCommandTest::init()
     m_viewer = std::make_unique<TForm2>();
     Form2 = m_viewer.get();
     m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
-                        definitionFile({ QStringLiteral("CAN") }));
+                        definitionFile({QStringLiteral("CAN")}));
     m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroBasic PRO for PIC")) + QStringLiteral("\\B.mlk"),
-                        definitionFile({ QStringLiteral("SPI") }));
+                        definitionFile({QStringLiteral("SPI")}));
 }
 
 void SetupCommandTest::cleanup()
@@ -87,7 +87,7 @@ void SetupCommandTest::cleanup()
 void SetupCommandTest::removeProgramFolderFiles()
 {
     QDir folder(programFolder());
-    for (const QString &name : folder.entryList({ "*.ini", "*_mcus.txt", "*_libs.txt" }, QDir::Files))
+    for (const QString &name : folder.entryList({"*.ini", "*_mcus.txt", "*_libs.txt"}, QDir::Files))
         folder.remove(name);
 }
 
@@ -149,7 +149,7 @@ void SetupCommandTest::savedSelectionTakesEffectAtOnce()
     QVERIFY(m_errors.isEmpty());
     QCOMPARE(m_form->RadioGroup1->itemIndex(), 1);
     QCOMPARE(platform::currentDirectory(), publicDefsDir(QStringLiteral("mikroBasic PRO for PIC")));
-    QCOMPARE(m_form->CheckListBox2->items(), QStringList({ "B" }));
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({"B"}));
     QVERIFY(!m_form->CheckListBox2->isChecked(0));
 }
 
@@ -175,12 +175,13 @@ void SetupCommandTest::savedFileTakesEffectHoweverTheEditorIsLeft()
     QFETCH(bool, save);
     QFETCH(Leave, leave);
     QFETCH(bool, rerun);
-    m_prefix->writeFile(QStringLiteral("C:\\New\\N.mlk"), definitionFile({ QStringLiteral("USB") }));
+    m_prefix->writeFile(QStringLiteral("C:\\New\\N.mlk"), definitionFile({QStringLiteral("USB")}));
     startProgram();
-    QCOMPARE(m_form->CheckListBox2->items(), QStringList({ "A" }));
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({"A"}));
 
     runSetup([&] {
-        QTextCursor folder = EditFileForm->Memo1->document()->find(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")));
+        QTextCursor folder = EditFileForm->Memo1->document()->find(
+                publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")));
         QVERIFY(!folder.isNull());
         folder.insertText(QStringLiteral("C:\\New"));
         if (save)
@@ -205,7 +206,7 @@ void SetupCommandTest::savedFileTakesEffectHoweverTheEditorIsLeft()
     QCOMPARE(m_form->Timer1->isActive(), rerun);
     QTRY_VERIFY(!m_form->Timer1->isActive());
     QVERIFY(m_errors.isEmpty());
-    QCOMPARE(m_form->CheckListBox2->items(), rerun ? QStringList({ "N" }) : QStringList({ "A" }));
+    QCOMPARE(m_form->CheckListBox2->items(), rerun ? QStringList({"N"}) : QStringList({"A"}));
 }
 
 QTEST_MAIN(SetupCommandTest)

@@ -27,9 +27,9 @@ private:
         QStringList names;
         for (int i = 0; i < count; ++i) {
             const QString mcu = QStringLiteral("M%1").arg(i);
-            const QByteArray bytes = i == broken
-                    ? QByteArray("<ALIAS>CAN</ALIAS>\r\n")
-                    : definitionFile({QStringLiteral("L%1").arg(i % 7), QStringLiteral("CAN"), QString::number(i)});
+            const QByteArray bytes = i == broken ? QByteArray("<ALIAS>CAN</ALIAS>\r\n")
+                                                 : definitionFile({QStringLiteral("L%1").arg(i % 7),
+                                                                   QStringLiteral("CAN"), QString::number(i)});
             m_prefix->writeFile(QStringLiteral("C:\\Defs\\") + mcu + QStringLiteral(".mlk"), bytes);
             names.append(i % 2 ? mcu : mcu + QStringLiteral(".mlk"));
         }
@@ -63,10 +63,7 @@ private slots:
         QVERIFY(m_prefix->isValid());
         m_prefix->enter(QStringLiteral("C:\\Defs"));
     }
-    void cleanup()
-    {
-        m_prefix.reset();
-    }
+    void cleanup() { m_prefix.reset(); }
 
     void everyResultInListOrder_data()
     {
@@ -117,10 +114,13 @@ private slots:
     {
         writeMcus(3, -1);
         QStringList handedOver;
-        readDefinitions({"M0", "gone", "M2"}, [&](qsizetype, const DefinitionRead &read) {
-            handedOver.append(outcomeOf(read));
-            return true;
-        }, 2);
+        readDefinitions(
+                {"M0", "gone", "M2"},
+                [&](qsizetype, const DefinitionRead &read) {
+                    handedOver.append(outcomeOf(read));
+                    return true;
+                },
+                2);
         QCOMPARE(handedOver.size(), 3);
         QVERIFY2(handedOver.at(1).startsWith(QStringLiteral("error: Cannot open file \"C:\\Defs\\gone.mlk\".")),
                  qPrintable(handedOver.at(1)));
@@ -140,10 +140,13 @@ private slots:
         QFETCH(int, readers);
         const QStringList names = writeMcus(200, -1);
         QList<qsizetype> seen;
-        readDefinitions(names, [&](qsizetype index, const DefinitionRead &) {
-            seen.append(index);
-            return index < 9;
-        }, readers);
+        readDefinitions(
+                names,
+                [&](qsizetype index, const DefinitionRead &) {
+                    seen.append(index);
+                    return index < 9;
+                },
+                readers);
         QCOMPARE(seen, (QList<qsizetype>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     }
 
@@ -151,12 +154,15 @@ private slots:
     {
         const QStringList names = writeMcus(200, -1);
         qsizetype last = -1;
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, readDefinitions(names, [&](qsizetype index, const DefinitionRead &) {
-            last = index;
-            if (index == 5)
-                throw std::runtime_error("stop here");
-            return true;
-        }, 4));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, readDefinitions(
+                                                             names,
+                                                             [&](qsizetype index, const DefinitionRead &) {
+                                                                 last = index;
+                                                                 if (index == 5)
+                                                                     throw std::runtime_error("stop here");
+                                                                 return true;
+                                                             },
+                                                             4));
         QCOMPARE(last, qsizetype(5));
     }
 };

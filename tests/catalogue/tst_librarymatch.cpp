@@ -50,18 +50,17 @@ private slots:
         writeDefinition(QStringLiteral("D"), {"CAN ", "Lcd"});
         m_prefix->enter(QStringLiteral("C:\\Defs"));
     }
-    void cleanup()
-    {
-        m_prefix.reset();
-    }
+    void cleanup() { m_prefix.reset(); }
 
     void match_data()
     {
         QTest::addColumn<QStringList>("mcus");
         QTest::addColumn<QStringList>("libraries");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("CAN and I2C") << QStringList{"A", "B", "C"} << QStringList{"CAN", "I2C"} << QStringList{"A", "B"};
-        QTest::newRow("letter case ignored") << QStringList{"A", "B", "C"} << QStringList{"can", "i2C"} << QStringList{"A", "B"};
+        QTest::newRow("CAN and I2C") << QStringList{"A", "B", "C"} << QStringList{"CAN", "I2C"}
+                                     << QStringList{"A", "B"};
+        QTest::newRow("letter case ignored")
+                << QStringList{"A", "B", "C"} << QStringList{"can", "i2C"} << QStringList{"A", "B"};
         QTest::newRow("trailing blank counts") << QStringList{"A", "B", "D"} << QStringList{"CAN "} << QStringList{"D"};
         QTest::newRow("no trailing blank") << QStringList{"A", "D"} << QStringList{"CAN"} << QStringList{"A"};
         QTest::newRow("list order kept") << QStringList{"C", "B", "A"} << QStringList{"UART"} << QStringList{"C", "A"};
@@ -85,15 +84,19 @@ private slots:
         QTest::addColumn<QList<qsizetype>>("missing");
         const QStringList mcu{"CAN", "UART_Remappable", "I2C"};
         QTest::newRow("all met") << QStringList{"CAN", "i2c"} << mcu << 0 << QList<qsizetype>{};
-        QTest::newRow("second alternative met") << QStringList{"UART|UART_Remappable"} << mcu << 0 << QList<qsizetype>{};
-        QTest::newRow("alternative, letter case ignored") << QStringList{"uart_REMAPPABLE|USB"} << mcu << 0 << QList<qsizetype>{};
+        QTest::newRow("second alternative met")
+                << QStringList{"UART|UART_Remappable"} << mcu << 0 << QList<qsizetype>{};
+        QTest::newRow("alternative, letter case ignored")
+                << QStringList{"uart_REMAPPABLE|USB"} << mcu << 0 << QList<qsizetype>{};
         QTest::newRow("no alternative met") << QStringList{"UART|USB"} << mcu << 0 << QList<qsizetype>{0};
         QTest::newRow("blank counts in an alternative") << QStringList{"CAN |SPI"} << mcu << 0 << QList<qsizetype>{0};
         QTest::newRow("empty alternatives dropped") << QStringList{"|CAN|"} << mcu << 0 << QList<qsizetype>{};
-        QTest::newRow("nothing named is met by none") << QStringList{"|"} << QStringList{""} << 0 << QList<qsizetype>{0};
+        QTest::newRow("nothing named is met by none")
+                << QStringList{"|"} << QStringList{""} << 0 << QList<qsizetype>{0};
         QTest::newRow("stops at the first missing") << QStringList{"A", "B", "C"} << mcu << 0 << QList<qsizetype>{0};
         QTest::newRow("stops after the limit") << QStringList{"A", "B", "C"} << mcu << 1 << QList<qsizetype>{0, 1};
-        QTest::newRow("all missing within the limit") << QStringList{"A", "B", "C"} << mcu << 5 << QList<qsizetype>{0, 1, 2};
+        QTest::newRow("all missing within the limit")
+                << QStringList{"A", "B", "C"} << mcu << 5 << QList<qsizetype>{0, 1, 2};
         QTest::newRow("in requirement order") << QStringList{"A", "CAN", "B|SPI"} << mcu << 3 << QList<qsizetype>{0, 2};
         QTest::newRow("no requirement") << QStringList{} << mcu << 0 << QList<qsizetype>{};
     }
@@ -122,7 +125,7 @@ private slots:
 
     void brokenMcuKeepsEarlierMatches_data()
     {
-        QTest::addColumn<QByteArray>("broken");   // empty: no file at all
+        QTest::addColumn<QByteArray>("broken"); // empty: no file at all
         QTest::newRow("missing file") << QByteArray();
         QTest::newRow("no start marker") << QByteArray("<ALIAS>CAN</ALIAS>\r\n");
     }
@@ -153,16 +156,15 @@ private slots:
         QTest::addColumn<QStringList>("unreadable");
         QTest::newRow("exact only") << QStringList{"A", "B", "C"} << QStringList{"CAN", "I2C"} << 0
                                     << QStringList{"A", "B"} << QStringList{};
-        QTest::newRow("fewest missing first") << QStringList{"D", "C", "A"} << QStringList{"CAN", "UART|I2C", "Lcd"} << 2
-                                              << QStringList{"A\tmissing: Lcd", "D\tmissing: CAN, UART|I2C",
-                                                             "C\tmissing: CAN, Lcd"}
-                                              << QStringList{};
+        QTest::newRow("fewest missing first")
+                << QStringList{"D", "C", "A"} << QStringList{"CAN", "UART|I2C", "Lcd"} << 2
+                << QStringList{"A\tmissing: Lcd", "D\tmissing: CAN, UART|I2C", "C\tmissing: CAN, Lcd"} << QStringList{};
         QTest::newRow("alternatives as one") << QStringList{"B", "C"} << QStringList{"UART|I2C", "CAN"} << 1
                                              << QStringList{"B", "C\tmissing: CAN"} << QStringList{};
-        QTest::newRow("unreadable in between") << QStringList{"A", "X", "C"} << QStringList{"UART"} << 0
-                                               << QStringList{"A", "C"} << QStringList{"X"};
-        QTest::newRow("none within the limit") << QStringList{"C", "D"} << QStringList{"SPI", "USB"} << 1
-                                               << QStringList{} << QStringList{};
+        QTest::newRow("unreadable in between")
+                << QStringList{"A", "X", "C"} << QStringList{"UART"} << 0 << QStringList{"A", "C"} << QStringList{"X"};
+        QTest::newRow("none within the limit")
+                << QStringList{"C", "D"} << QStringList{"SPI", "USB"} << 1 << QStringList{} << QStringList{};
     }
     void nearMissesOrderedAndUnreadableFilesPassed()
     {
@@ -219,7 +221,9 @@ private slots:
     void backgroundSearchOverFolders()
     {
         for (int i = 0; i < 200; ++i)
-            m_prefix->writeFile(QStringLiteral("C:\\Other\\M%1.mlk").arg(i), definitionFile(QStringList{QStringLiteral("CAN"), QLatin1String(i % 2 ? "UART" : "SPI")}));
+            m_prefix->writeFile(
+                    QStringLiteral("C:\\Other\\M%1.mlk").arg(i),
+                    definitionFile(QStringList{QStringLiteral("CAN"), QLatin1String(i % 2 ? "UART" : "SPI")}));
         m_prefix->writeFile(QStringLiteral("C:\\Other\\Broken.mlk"), "<LIBRARIES>");
         QList<SearchSource> sources = {sourceOfFolder(QStringLiteral("mP - PIC"), QStringLiteral("C:\\Defs")),
                                        sourceOfFolder(QStringLiteral("mC - PIC"), QStringLiteral("C:\\Missing")),
@@ -283,7 +287,8 @@ private slots:
             const QString mcu = QStringLiteral("M%1").arg(i);
             mcus.append(mcu);
             if (broken.contains(i)) {
-                m_prefix->writeFile(QStringLiteral("C:\\Defs\\") + mcu + QStringLiteral(".mlk"), "<ALIAS>CAN</ALIAS>\r\n");
+                m_prefix->writeFile(QStringLiteral("C:\\Defs\\") + mcu + QStringLiteral(".mlk"),
+                                    "<ALIAS>CAN</ALIAS>\r\n");
                 continue;
             }
             // Every third lacks I2C, every fifth spells it in small letters.

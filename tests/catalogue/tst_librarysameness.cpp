@@ -4,8 +4,8 @@
 #include "catalogue/LibraryBlock.h"
 #include "catalogue/McuDefinition.h"
 
-#include "platform/TextFile.h"
 #include "TestPrefix.h"
+#include "platform/TextFile.h"
 
 #include "platform/Errors.h"
 
@@ -79,7 +79,8 @@ private:
         for (QChar c : text) {
             const char low = char(c.unicode() & 0xFF);
             const char high = char(c.unicode() >> 8);
-            bytes += littleEndian ? QByteArray{&low, 1} + QByteArray{&high, 1} : QByteArray{&high, 1} + QByteArray{&low, 1};
+            bytes += littleEndian ? QByteArray{&low, 1} + QByteArray{&high, 1}
+                                  : QByteArray{&high, 1} + QByteArray{&low, 1};
         }
         return bytes;
     }
@@ -87,11 +88,44 @@ private:
     static QByteArray randomFile(QRandomGenerator &random)
     {
         static const QList<QByteArray> pieces = {
-            "<LIBRARIES>", "<LIBRARIES>", "</Libraries>", "</LIBRARIES>", "<ALIAS>", "<ALIAS>", "<ALIAS>",
-            "</ALIAS>", "</ALIAS>", "<alias>", "</ALIAS", "<ALIAS", "\r\n", "\r\n", "\r", "\n", "\n",
-            QByteArray("\0", 1), "CAN", "UART", " ", "Lcd", "\xE9", "\xC3\xA9", "\xE2\x82\xAC",
-            "\xF0\x9D\x84\x9E", "\x80", "\xE2\x82", "\xF0\x9D", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
-            "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF", "\x81\x8D\x8F\x90\x9D", "</Lib", "raries>",
+                "<LIBRARIES>",
+                "<LIBRARIES>",
+                "</Libraries>",
+                "</LIBRARIES>",
+                "<ALIAS>",
+                "<ALIAS>",
+                "<ALIAS>",
+                "</ALIAS>",
+                "</ALIAS>",
+                "<alias>",
+                "</ALIAS",
+                "<ALIAS",
+                "\r\n",
+                "\r\n",
+                "\r",
+                "\n",
+                "\n",
+                QByteArray("\0", 1),
+                "CAN",
+                "UART",
+                " ",
+                "Lcd",
+                "\xE9",
+                "\xC3\xA9",
+                "\xE2\x82\xAC",
+                "\xF0\x9D\x84\x9E",
+                "\x80",
+                "\xE2\x82",
+                "\xF0\x9D",
+                "\xC0\xAF",
+                "\xED\xA0\x80",
+                "\xF4\x90\x80\x80",
+                "\xEF\xBB\xBF",
+                "\xFF\xFE",
+                "\xFE\xFF",
+                "\x81\x8D\x8F\x90\x9D",
+                "</Lib",
+                "raries>",
         };
         QByteArray body;
         const int count = random.bounded(1, 40);
@@ -141,35 +175,53 @@ private slots:
         QTest::newRow("lone CRs and LFs") << QByteArray("x\r<LIBRARIES>\r\r\n<ALIAS>A</ALIAS>\n\r<ALIAS>B");
         QTest::newRow("CR at the end after the marker") << QByteArray("a\n<LIBRARIES>\r");
         QTest::newRow("NUL before the marker") << QByteArray("ab\0<LIBRARIES>\r\n<ALIAS>A\r\n", 25);
-        QTest::newRow("NUL in the block") << QByteArray("<LIBRARIES>\r\n<ALIAS>A</ALIAS>\r\n<ALIAS>B\0C</ALIAS>\r\n<ALIAS>D\r\n", 58);
+        QTest::newRow("NUL in the block")
+                << QByteArray("<LIBRARIES>\r\n<ALIAS>A</ALIAS>\r\n<ALIAS>B\0C</ALIAS>\r\n<ALIAS>D\r\n", 58);
         QTest::newRow("NUL right after the marker line") << QByteArray("<LIBRARIES>\r\n\0<ALIAS>A\r\n", 24);
-        QTest::newRow("UTF-8 twice marked") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF<LIBRARIES>\n<ALIAS>\xC3\xA9</ALIAS>");
+        QTest::newRow("UTF-8 twice marked")
+                << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF<LIBRARIES>\n<ALIAS>\xC3\xA9</ALIAS>");
         QTest::newRow("UTF-8 second mark only") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF");
         QTest::newRow("UTF-8 second mark and a break") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\n");
         QTest::newRow("UTF-8 mark only") << QByteArray("\xEF\xBB\xBF");
         QTest::newRow("ANSI high bytes") << block + "<ALIAS>\xE9t\xE9 \x80\x81\x8D\x8F\x90\x9D\xFF</ALIAS>\r\n";
-        QTest::newRow("ANSI name starting like a mark") << block + "<ALIAS>\xEF\xBB\xBFx</ALIAS>\r\n<ALIAS>\xFF\xFEy\r\n<ALIAS>\xFE\xFF";
+        QTest::newRow("ANSI name starting like a mark")
+                << block + "<ALIAS>\xEF\xBB\xBFx</ALIAS>\r\n<ALIAS>\xFF\xFEy\r\n<ALIAS>\xFE\xFF";
         QTest::newRow("ANSI file starting with FE") << QByteArray("\xFE<LIBRARIES>\n<ALIAS>x\n");
         QTest::newRow("ANSI 300 high bytes") << block + "<ALIAS>" + repeated("\xE9", 300) + "</ALIAS>";
         QTest::newRow("UTF-8 300 two-byte chars") << "\xEF\xBB\xBF" + block + "<ALIAS>" + repeated("\xC3\xA9", 300);
-        QTest::newRow("UTF-8 250 chars and the tag") << "\xEF\xBB\xBF" + block + "<ALIAS>" + repeated("\xE2\x82\xAC", 250) + "</ALIAS>\r\n";
-        QTest::newRow("UTF-8 247 chars and the tag") << "\xEF\xBB\xBF" + block + "<ALIAS>" + repeated("\xE2\x82\xAC", 247) + "</ALIAS>\r\n";
-        QTest::newRow("UTF-8 surrogate pair cut at 255") << "\xEF\xBB\xBF" + block + "<ALIAS>" + repeated("a", 254) + "\xF0\x9D\x84\x9E</ALIAS>";
-        QTest::newRow("UTF-8 non-ASCII after the tag") << "\xEF\xBB\xBF" + block + "<ALIAS>" + repeated("a", 240) + "</ALIAS>\xC3\xA9" + repeated("b", 20);
-        QTest::newRow("UTF-8 tag beyond 255 ASCII") << "\xEF\xBB\xBF" + block + "<ALIAS>" + repeated("a", 250) + "</ALIAS>";
-        QTest::newRow("UTF-8 invalid sequences") << "\xEF\xBB\xBF" + block + "<ALIAS>\xE2\x82</ALIAS>\n<ALIAS>\x80\x80\n<ALIAS>\xC0\xAF|\xED\xA0\x80|\xF4\x90\x80\x80|\xF8\x88\x80\x80\x80</ALIAS>";
-        QTest::newRow("UTF-8 invalid right before the tag") << "\xEF\xBB\xBF" + block + "\xE2\x82<ALIAS>x</ALIAS>\n\xF0<ALIAS>y\n\xF0\x9D\x84<ALIAS>z";
-        QTest::newRow("UTF-8 invalid before a break") << "\xEF\xBB\xBF" + block + "<ALIAS>x\xE2\r\n<ALIAS>\xF0\x9D\n\xE2</Libraries>";
+        QTest::newRow("UTF-8 250 chars and the tag")
+                << "\xEF\xBB\xBF" + block + "<ALIAS>" + repeated("\xE2\x82\xAC", 250) + "</ALIAS>\r\n";
+        QTest::newRow("UTF-8 247 chars and the tag")
+                << "\xEF\xBB\xBF" + block + "<ALIAS>" + repeated("\xE2\x82\xAC", 247) + "</ALIAS>\r\n";
+        QTest::newRow("UTF-8 surrogate pair cut at 255")
+                << "\xEF\xBB\xBF" + block + "<ALIAS>" + repeated("a", 254) + "\xF0\x9D\x84\x9E</ALIAS>";
+        QTest::newRow("UTF-8 non-ASCII after the tag")
+                << "\xEF\xBB\xBF" + block + "<ALIAS>" + repeated("a", 240) + "</ALIAS>\xC3\xA9" + repeated("b", 20);
+        QTest::newRow("UTF-8 tag beyond 255 ASCII")
+                << "\xEF\xBB\xBF" + block + "<ALIAS>" + repeated("a", 250) + "</ALIAS>";
+        QTest::newRow("UTF-8 invalid sequences")
+                << "\xEF\xBB\xBF" + block
+                           + "<ALIAS>\xE2\x82</ALIAS>\n<ALIAS>\x80\x80\n<ALIAS>\xC0\xAF|\xED\xA0\x80|\xF4\x90\x80\x80|\xF8\x88\x80\x80\x80</ALIAS>";
+        QTest::newRow("UTF-8 invalid right before the tag")
+                << "\xEF\xBB\xBF" + block + "\xE2\x82<ALIAS>x</ALIAS>\n\xF0<ALIAS>y\n\xF0\x9D\x84<ALIAS>z";
+        QTest::newRow("UTF-8 invalid before a break")
+                << "\xEF\xBB\xBF" + block + "<ALIAS>x\xE2\r\n<ALIAS>\xF0\x9D\n\xE2</Libraries>";
         QTest::newRow("UTF-8 cut inside a character") << "\xEF\xBB\xBF" + block + "<ALIAS>ab\xE2\x82";
         QTest::newRow("UTF-8 long invalid run") << "\xEF\xBB\xBF" + block + "<ALIAS>" + repeated("\xF0\x9D\x84", 400);
-        QTest::newRow("UTF-16LE odd byte count") << utf16(QStringLiteral("<LIBRARIES>\r\n<ALIAS>CAN</ALIAS>\r\n<ALIAS>I2C"), true) + "x";
-        QTest::newRow("UTF-16BE") << utf16(QStringLiteral("<LIBRARIES>\n<ALIAS>\u00e9</ALIAS>\n</Libraries>\n<ALIAS>no"), false);
-        QTest::newRow("UTF-16 lone surrogate") << utf16(QStringLiteral("<LIBRARIES>\n<ALIAS>") + QChar(0xDC00) + QStringLiteral("x"), true);
+        QTest::newRow("UTF-16LE odd byte count")
+                << utf16(QStringLiteral("<LIBRARIES>\r\n<ALIAS>CAN</ALIAS>\r\n<ALIAS>I2C"), true) + "x";
+        QTest::newRow("UTF-16BE") << utf16(
+                QStringLiteral("<LIBRARIES>\n<ALIAS>\u00e9</ALIAS>\n</Libraries>\n<ALIAS>no"), false);
+        QTest::newRow("UTF-16 lone surrogate")
+                << utf16(QStringLiteral("<LIBRARIES>\n<ALIAS>") + QChar(0xDC00) + QStringLiteral("x"), true);
         QTest::newRow("UTF-16 marker on the last line") << utf16(QStringLiteral("a\r\nb\r\n<LIBRARIES>\r\n"), true);
         QTest::newRow("UTF-16 empty") << QByteArray("\xFF\xFE");
-        QTest::newRow("tags in other letter cases") << QByteArray("<libraries>\n<LIBRARIES>\n<alias>x\n</LIBRARIES>\n<ALIAS>y\n</libraries>\n<ALIAS>z");
-        QTest::newRow("end tag on the start line") << QByteArray("<LIBRARIES></Libraries><ALIAS>no\n<ALIAS>yes\n</Libraries>\n<ALIAS>after");
-        QTest::newRow("entry after the end tag") << QByteArray("<LIBRARIES>\n</Libraries><ALIAS>kept</ALIAS>\n<ALIAS>not");
+        QTest::newRow("tags in other letter cases")
+                << QByteArray("<libraries>\n<LIBRARIES>\n<alias>x\n</LIBRARIES>\n<ALIAS>y\n</libraries>\n<ALIAS>z");
+        QTest::newRow("end tag on the start line")
+                << QByteArray("<LIBRARIES></Libraries><ALIAS>no\n<ALIAS>yes\n</Libraries>\n<ALIAS>after");
+        QTest::newRow("entry after the end tag")
+                << QByteArray("<LIBRARIES>\n</Libraries><ALIAS>kept</ALIAS>\n<ALIAS>not");
         QTest::newRow("tag split over lines") << QByteArray("<LIBRARIES>\n<ALI\nAS>x\n<ALIAS>\n<ALIAS><ALIAS>y");
         QTest::newRow("CR only") << QByteArray("\r\r<LIBRARIES>\r<ALIAS>a\r<ALIAS>b</ALIAS>\r");
         QTest::newRow("binary") << QByteArray("\x01\x02\x7F\x80\xFF<LIBRARIES\x00\x01>\n", 16);
@@ -198,22 +250,23 @@ private slots:
         QTest::addColumn<int>("encoding");
         const QByteArray block = "<LIBRARIES>\r\n<ALIAS>CAN</ALIAS>\r\n<ALIAS>UART</Libraries>\r\n<ALIAS>after\r\n";
         const QList<std::pair<const char *, QByteArray>> texts = {
-            {"block", block},
-            {"entry running past the end marker", "<LIBRARIES>\r\n<ALIAS>A</Libraries> and on</ALIAS>\r\n<ALIAS>B\r\n"},
-            {"end marker in capitals", "<LIBRARIES>\r\n<ALIAS>CAN\r\n</LIBRARIES>\r\n<ALIAS>more\r\n"},
-            {"end tag on the start line", "<LIBRARIES></Libraries>\n<ALIAS>A\n</Libraries>\n<ALIAS>B\n"},
-            {"CR only", "<LIBRARIES>\r<ALIAS>A\r</Libraries>\r<ALIAS>B\r"},
-            {"end marker on the last line", "<LIBRARIES>\n<ALIAS>A\n<ALIAS>B</Libraries>"},
-            {"marker on the last line", "a\r\nb\r\n<LIBRARIES>\r\n"},
-            {"no marker", "a\r\n<ALIAS>A\r\n</Libraries>\r\n"},
-            {"NUL in the block", QByteArray("<LIBRARIES>\n<ALIAS>A\n<ALIAS>B\0C\n</Libraries>\n", 40)},
-            {"NUL before the marker", QByteArray("a\0<LIBRARIES>\n<ALIAS>A\n", 24)},
+                {"block", block},
+                {"entry running past the end marker",
+                 "<LIBRARIES>\r\n<ALIAS>A</Libraries> and on</ALIAS>\r\n<ALIAS>B\r\n"},
+                {"end marker in capitals", "<LIBRARIES>\r\n<ALIAS>CAN\r\n</LIBRARIES>\r\n<ALIAS>more\r\n"},
+                {"end tag on the start line", "<LIBRARIES></Libraries>\n<ALIAS>A\n</Libraries>\n<ALIAS>B\n"},
+                {"CR only", "<LIBRARIES>\r<ALIAS>A\r</Libraries>\r<ALIAS>B\r"},
+                {"end marker on the last line", "<LIBRARIES>\n<ALIAS>A\n<ALIAS>B</Libraries>"},
+                {"marker on the last line", "a\r\nb\r\n<LIBRARIES>\r\n"},
+                {"no marker", "a\r\n<ALIAS>A\r\n</Libraries>\r\n"},
+                {"NUL in the block", QByteArray("<LIBRARIES>\n<ALIAS>A\n<ALIAS>B\0C\n</Libraries>\n", 40)},
+                {"NUL before the marker", QByteArray("a\0<LIBRARIES>\n<ALIAS>A\n", 24)},
         };
         const QList<std::pair<const char *, platform::TextEncoding>> encodings = {
-            {"ANSI", platform::TextEncoding::Ansi},
-            {"UTF-8", platform::TextEncoding::Utf8},
-            {"UTF-16LE", platform::TextEncoding::Utf16LE},
-            {"UTF-16BE", platform::TextEncoding::Utf16BE},
+                {"ANSI", platform::TextEncoding::Ansi},
+                {"UTF-8", platform::TextEncoding::Utf8},
+                {"UTF-16LE", platform::TextEncoding::Utf16LE},
+                {"UTF-16BE", platform::TextEncoding::Utf16BE},
         };
         for (const auto &[textName, text] : texts) {
             for (const auto &[encodingName, encoding] : encodings)
@@ -227,8 +280,9 @@ private slots:
         const auto textEncoding = platform::TextEncoding(encoding);
         const QByteArray bytes = platform::encodeText(QString::fromLatin1(text), textEncoding);
         const qsizetype unit = textEncoding == platform::TextEncoding::Utf16LE
-                                       || textEncoding == platform::TextEncoding::Utf16BE
-                               ? 2 : 1;
+                                               || textEncoding == platform::TextEncoding::Utf16BE
+                                       ? 2
+                                       : 1;
         const qsizetype mark = platform::byteOrderMark(textEncoding).size();
         // Every position of the text across the first and the second edge (16 and 32 KiB).
         for (const qsizetype edge : {platform::PieceSize, 2 * platform::PieceSize}) {
@@ -272,7 +326,8 @@ private slots:
         QTest::newRow("no end marker") << head + unended + tail << head.size() + unended.size() + tail.size();
         QTest::newRow("no start marker") << head + tail << head.size() + tail.size();
         QTest::newRow("NUL ends the text") << head + QByteArray(1, '\0') + tail << 2 * platform::PieceSize;
-        const QByteArray utf16 = platform::encodeText(QString::fromLatin1(head + block + tail), platform::TextEncoding::Utf16LE);
+        const QByteArray utf16 = platform::encodeText(QString::fromLatin1(head + block + tail),
+                                                      platform::TextEncoding::Utf16LE);
         QTest::newRow("UTF-16") << utf16 << 4 * platform::PieceSize;
         QTest::newRow("small file") << block << block.size();
     }

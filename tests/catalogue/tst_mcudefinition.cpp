@@ -17,10 +17,7 @@ class TestMcuDefinition : public QObject {
 private:
     std::optional<TestPrefix> m_prefix;
 
-    static QByteArray crlf(const QStringList &lines)
-    {
-        return lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
-    }
+    static QByteArray crlf(const QStringList &lines) { return lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n"; }
 
 private slots:
     void init()
@@ -29,47 +26,56 @@ private slots:
         QVERIFY(m_prefix->isValid());
         m_prefix->enter(QStringLiteral("C:\\Defs"));
     }
-    void cleanup()
-    {
-        m_prefix.reset();
-    }
+    void cleanup() { m_prefix.reset(); }
 
     void blockRules_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("expected");
         const QString head = QStringLiteral("<MCU>\r\n  <LIBRARIES>");
-        QTest::newRow("two entries") << crlf({head, "<LIB>", "<ALIAS>CAN</ALIAS>", "<FILE>x</FILE>", "<ALIAS>UART</ALIAS>", "</LIB>", "</Libraries>"})
+        QTest::newRow("two entries") << crlf({head, "<LIB>", "<ALIAS>CAN</ALIAS>", "<FILE>x</FILE>",
+                                              "<ALIAS>UART</ALIAS>", "</LIB>", "</Libraries>"})
                                      << QStringList{"CAN", "UART"};
         QTest::newRow("blanks kept") << crlf({head, "    <ALIAS> SPI </ALIAS>"}) << QStringList{" SPI "};
-        QTest::newRow("two tag pairs on a line") << crlf({head, "<ALIAS>A</ALIAS><ALIAS>B</ALIAS>"}) << QStringList{"A"};
+        QTest::newRow("two tag pairs on a line")
+                << crlf({head, "<ALIAS>A</ALIAS><ALIAS>B</ALIAS>"}) << QStringList{"A"};
         QTest::newRow("tag ends the line") << crlf({head, "<ALIAS>", "<ALIAS>x"}) << QStringList{"", "x"};
-        QTest::newRow("entry on the start line not read") << crlf({"<LIBRARIES><ALIAS>no</ALIAS>", "<ALIAS>yes</ALIAS>"})
-                                                         << QStringList{"yes"};
-        QTest::newRow("entry on the end line read") << crlf({head, "<ALIAS>A</ALIAS>", "<ALIAS>B</ALIAS></Libraries>", "<ALIAS>C</ALIAS>"})
-                                                   << QStringList{"A", "B"};
-        QTest::newRow("entries before the block ignored") << crlf({"<ALIAS>early</ALIAS>", head, "<ALIAS>A</ALIAS>"})
-                                                         << QStringList{"A"};
-        QTest::newRow("lower-case entry tag") << crlf({head, "<alias>a</alias>", "<ALIAS>B</ALIAS>"}) << QStringList{"B"};
-        QTest::newRow("capital end tag does not end") << crlf({head, "<ALIAS>A</ALIAS>", "</LIBRARIES>", "<ALIAS>B</ALIAS>", "</Libraries>", "<ALIAS>C</ALIAS>"})
-                                                     << QStringList{"A", "B"};
-        QTest::newRow("no end marker runs to the end") << QByteArray("<LIBRARIES>\n<ALIAS>A</ALIAS>\n\n<ALIAS>B") << QStringList{"A", "B"};
-        QTest::newRow("duplicates kept") << crlf({head, "<ALIAS>CAN</ALIAS>", "<ALIAS>CAN</ALIAS>"}) << QStringList{"CAN", "CAN"};
-        QTest::newRow("300 characters cut to 255") << crlf({head, "<ALIAS>" + QString(300, 'n') + "</ALIAS>"})
-                                                  << QStringList{QString(255, 'n')};
-        QTest::newRow("250 characters keep part of the tag") << crlf({head, "<ALIAS>" + QString(250, 'n') + "</ALIAS>"})
-                                                            << QStringList{QString(250, 'n') + "</ALI"};
-        QTest::newRow("247 characters exact") << crlf({head, "<ALIAS>" + QString(247, 'n') + "</ALIAS>"})
-                                             << QStringList{QString(247, 'n')};
-        QTest::newRow("CR and LF line ends") << QByteArray("<LIBRARIES>\r<ALIAS>A</ALIAS>\n<ALIAS>B</ALIAS>\r\n") << QStringList{"A", "B"};
-        QTest::newRow("NUL ends the text") << QByteArray("<LIBRARIES>\n<ALIAS>A</ALIAS>\n<ALIAS>B\0</ALIAS>\n<ALIAS>C\n", 48)
-                                          << QStringList{"A", "B"};
-        QTest::newRow("ANSI name") << QByteArray("<LIBRARIES>\n<ALIAS>Caf\xE9 \x80</ALIAS>\n") << QStringList{QStringLiteral("Caf\u00e9 \u20ac")};
+        QTest::newRow("entry on the start line not read")
+                << crlf({"<LIBRARIES><ALIAS>no</ALIAS>", "<ALIAS>yes</ALIAS>"}) << QStringList{"yes"};
+        QTest::newRow("entry on the end line read")
+                << crlf({head, "<ALIAS>A</ALIAS>", "<ALIAS>B</ALIAS></Libraries>", "<ALIAS>C</ALIAS>"})
+                << QStringList{"A", "B"};
+        QTest::newRow("entries before the block ignored")
+                << crlf({"<ALIAS>early</ALIAS>", head, "<ALIAS>A</ALIAS>"}) << QStringList{"A"};
+        QTest::newRow("lower-case entry tag")
+                << crlf({head, "<alias>a</alias>", "<ALIAS>B</ALIAS>"}) << QStringList{"B"};
+        QTest::newRow("capital end tag does not end") << crlf(
+                {head, "<ALIAS>A</ALIAS>", "</LIBRARIES>", "<ALIAS>B</ALIAS>", "</Libraries>", "<ALIAS>C</ALIAS>"})
+                                                      << QStringList{"A", "B"};
+        QTest::newRow("no end marker runs to the end")
+                << QByteArray("<LIBRARIES>\n<ALIAS>A</ALIAS>\n\n<ALIAS>B") << QStringList{"A", "B"};
+        QTest::newRow("duplicates kept") << crlf({head, "<ALIAS>CAN</ALIAS>", "<ALIAS>CAN</ALIAS>"})
+                                         << QStringList{"CAN", "CAN"};
+        QTest::newRow("300 characters cut to 255")
+                << crlf({head, "<ALIAS>" + QString(300, 'n') + "</ALIAS>"}) << QStringList{QString(255, 'n')};
+        QTest::newRow("250 characters keep part of the tag")
+                << crlf({head, "<ALIAS>" + QString(250, 'n') + "</ALIAS>"}) << QStringList{QString(250, 'n') + "</ALI"};
+        QTest::newRow("247 characters exact")
+                << crlf({head, "<ALIAS>" + QString(247, 'n') + "</ALIAS>"}) << QStringList{QString(247, 'n')};
+        QTest::newRow("CR and LF line ends")
+                << QByteArray("<LIBRARIES>\r<ALIAS>A</ALIAS>\n<ALIAS>B</ALIAS>\r\n") << QStringList{"A", "B"};
+        QTest::newRow("NUL ends the text")
+                << QByteArray("<LIBRARIES>\n<ALIAS>A</ALIAS>\n<ALIAS>B\0</ALIAS>\n<ALIAS>C\n", 48)
+                << QStringList{"A", "B"};
+        QTest::newRow("ANSI name") << QByteArray("<LIBRARIES>\n<ALIAS>Caf\xE9 \x80</ALIAS>\n")
+                                   << QStringList{QStringLiteral("Caf\u00e9 \u20ac")};
         QTest::newRow("UTF-8 name") << QByteArray("\xEF\xBB\xBF<LIBRARIES>\n<ALIAS>Caf\xC3\xA9 \xE2\x82\xAC</ALIAS>\n")
                                     << QStringList{QStringLiteral("Caf\u00e9 \u20ac")};
-        QTest::newRow("UTF-16LE") << QByteArray("\xFF\xFE<\0L\0I\0B\0R\0A\0R\0I\0E\0S\0>\0\n\0<\0A\0L\0I\0A\0S\0>\0\xE9\0", 42)
+        QTest::newRow("UTF-16LE") << QByteArray(
+                "\xFF\xFE<\0L\0I\0B\0R\0A\0R\0I\0E\0S\0>\0\n\0<\0A\0L\0I\0A\0S\0>\0\xE9\0", 42)
                                   << QStringList{QStringLiteral("\u00e9")};
-        QTest::newRow("UTF-16BE") << QByteArray("\xFE\xFF\0<\0L\0I\0B\0R\0A\0R\0I\0E\0S\0>\0\n\0<\0A\0L\0I\0A\0S\0>\0x", 42)
+        QTest::newRow("UTF-16BE") << QByteArray("\xFE\xFF\0<\0L\0I\0B\0R\0A\0R\0I\0E\0S\0>\0\n\0<\0A\0L\0I\0A\0S\0>\0x",
+                                                42)
                                   << QStringList{QStringLiteral("x")};
         QTest::newRow("empty block line") << QByteArray("<LIBRARIES>\n\n") << QStringList{};
     }
@@ -88,12 +94,12 @@ private slots:
     {
         const QByteArray padding(6 * 1024 * 1024, 'x');
         const QList<QPair<QByteArray, QStringList>> files = {
-            {crlf({"<LIBRARIES>", "<ALIAS>A</ALIAS>", "<ALIAS>B</ALIAS>", "<ALIAS>C</ALIAS>"}), {"A", "B", "C"}},
-            {crlf({"<LIBRARIES>", "<ALIAS>D</ALIAS>"}), {"D"}},
-            {padding + crlf({"", "<LIBRARIES>", "<ALIAS>Big</ALIAS>"}), {"Big"}},
-            {"<LIBRARIES>\n<ALIAS>E", {"E"}},
-            {QByteArray(), {}},
-            {crlf({"<LIBRARIES>", "<ALIAS>F</ALIAS>"}), {"F"}},
+                {crlf({"<LIBRARIES>", "<ALIAS>A</ALIAS>", "<ALIAS>B</ALIAS>", "<ALIAS>C</ALIAS>"}), {"A", "B", "C"}},
+                {crlf({"<LIBRARIES>", "<ALIAS>D</ALIAS>"}), {"D"}},
+                {padding + crlf({"", "<LIBRARIES>", "<ALIAS>Big</ALIAS>"}), {"Big"}},
+                {"<LIBRARIES>\n<ALIAS>E", {"E"}},
+                {QByteArray(), {}},
+                {crlf({"<LIBRARIES>", "<ALIAS>F</ALIAS>"}), {"F"}},
         };
         for (const auto &[bytes, expected] : files) {
             m_prefix->writeFile(QStringLiteral("C:\\Defs\\P.mlk"), bytes);
@@ -141,12 +147,18 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("file");
-        QTest::newRow("bare name") << "P18F452" << "C:\\Defs\\P18F452.mlk";
-        QTest::newRow("with extension") << "P18F452.mlk" << "C:\\Defs\\P18F452.mlk";
-        QTest::newRow("other extension") << "A.B" << "C:\\Defs\\A.mlk";
-        QTest::newRow("trailing dot") << "P18." << "C:\\Defs\\P18.mlk";
-        QTest::newRow("dot in a folder name") << "sub.d\\X" << "C:\\Defs\\sub.d\\X.mlk";
-        QTest::newRow("full path") << "C:\\Other\\Q.x" << "C:\\Other\\Q.mlk";
+        QTest::newRow("bare name") << "P18F452"
+                                   << "C:\\Defs\\P18F452.mlk";
+        QTest::newRow("with extension") << "P18F452.mlk"
+                                        << "C:\\Defs\\P18F452.mlk";
+        QTest::newRow("other extension") << "A.B"
+                                         << "C:\\Defs\\A.mlk";
+        QTest::newRow("trailing dot") << "P18."
+                                      << "C:\\Defs\\P18.mlk";
+        QTest::newRow("dot in a folder name") << "sub.d\\X"
+                                              << "C:\\Defs\\sub.d\\X.mlk";
+        QTest::newRow("full path") << "C:\\Other\\Q.x"
+                                   << "C:\\Other\\Q.mlk";
     }
     void fileNameRule()
     {

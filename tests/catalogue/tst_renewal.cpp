@@ -46,18 +46,19 @@ private slots:
         m_prefix->makeDir(QStringLiteral("C:\\Start"));
         m_prefix->enter(QStringLiteral("C:\\Defs"));
     }
-    void cleanup()
-    {
-        m_prefix.reset();
-    }
+    void cleanup() { m_prefix.reset(); }
 
     void cataloguePaths_data()
     {
         QTest::addColumn<QString>("startDir");
         QTest::addColumn<QString>("mcus");
         QTest::addColumn<QString>("libraries");
-        QTest::newRow("plain") << "C:\\Start" << "C:\\Start\\mC - dsPIC_mcus.txt" << "C:\\Start\\mC - dsPIC_libs.txt";
-        QTest::newRow("root keeps its delimiter") << "C:\\" << "C:\\\\mC - dsPIC_mcus.txt" << "C:\\\\mC - dsPIC_libs.txt";
+        QTest::newRow("plain") << "C:\\Start"
+                               << "C:\\Start\\mC - dsPIC_mcus.txt"
+                               << "C:\\Start\\mC - dsPIC_libs.txt";
+        QTest::newRow("root keeps its delimiter") << "C:\\"
+                                                  << "C:\\\\mC - dsPIC_mcus.txt"
+                                                  << "C:\\\\mC - dsPIC_libs.txt";
     }
     void cataloguePaths()
     {
@@ -73,10 +74,14 @@ private slots:
     {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("mcu");
-        QTest::newRow("extension") << "P18F452.mlk" << "P18F452";
-        QTest::newRow("two dots") << "P18.F452.mlk" << "P18.F452";
-        QTest::newRow("no dot") << "P18F452" << "P18F452";
-        QTest::newRow("dot before a folder") << "a.b\\c" << "a.b\\c";
+        QTest::newRow("extension") << "P18F452.mlk"
+                                   << "P18F452";
+        QTest::newRow("two dots") << "P18.F452.mlk"
+                                  << "P18.F452";
+        QTest::newRow("no dot") << "P18F452"
+                                << "P18F452";
+        QTest::newRow("dot before a folder") << "a.b\\c"
+                                             << "a.b\\c";
     }
     void mcuNames()
     {
@@ -138,9 +143,12 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("pipe") << "fifo" << "It is not a regular file (a pipe, device or socket).";
-        QTest::newRow("link to an endless device") << "zero" << "It is not a regular file (a pipe, device or socket).";
-        QTest::newRow("far too large") << "huge" << "The file is larger than 16777216 bytes, more than a file of its kind holds.";
+        QTest::newRow("pipe") << "fifo"
+                              << "It is not a regular file (a pipe, device or socket).";
+        QTest::newRow("link to an endless device") << "zero"
+                                                   << "It is not a regular file (a pipe, device or socket).";
+        QTest::newRow("far too large") << "huge"
+                                       << "The file is larger than 16777216 bytes, more than a file of its kind holds.";
     }
     void renewalRefusesNonRegularAndHugeFiles()
     {
@@ -207,7 +215,8 @@ private slots:
             if (broken.contains(i))
                 m_prefix->writeFile(QStringLiteral("C:\\Defs\\") + fileName, "<ALIAS>CAN</ALIAS>\r\n");
             else
-                writeDefinition(fileName, {QStringLiteral("L%1").arg(i % 9), i % 5 ? "Uart" : "UART", QString::number(i % 13)});
+                writeDefinition(fileName,
+                                {QStringLiteral("L%1").arg(i % 9), i % 5 ? "Uart" : "UART", QString::number(i % 13)});
         }
 
         // The sequential steps, one file after another.
@@ -267,12 +276,14 @@ private slots:
     {
         QTest::addColumn<QStringList>("collected");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("interleaved case forms") << QStringList{"Uart", "UART", "Uart"} << QStringList{"Uart", "UART", "Uart"};
+        QTest::newRow("interleaved case forms")
+                << QStringList{"Uart", "UART", "Uart"} << QStringList{"Uart", "UART", "Uart"};
         QTest::newRow("same case once") << QStringList{"CAN", "CAN", "CAN", "I2C"} << QStringList{"CAN", "I2C"};
-        QTest::newRow("case forms side by side") << QStringList{"Lcd", "Lcd", "LCD", "LCD"} << QStringList{"Lcd", "LCD"};
+        QTest::newRow("case forms side by side")
+                << QStringList{"Lcd", "Lcd", "LCD", "LCD"} << QStringList{"Lcd", "LCD"};
         QTest::newRow("trailing blank differs") << QStringList{"SPI", "SPI "} << QStringList{"SPI", "SPI "};
-        QTest::newRow("sorted, then walked") << QStringList{"UART", "CAN", "Uart", "CAN", "UART"}
-                                             << QStringList{"CAN", "UART", "Uart", "UART"};
+        QTest::newRow("sorted, then walked")
+                << QStringList{"UART", "CAN", "Uart", "CAN", "UART"} << QStringList{"CAN", "UART", "Uart", "UART"};
         QTest::newRow("empty names") << QStringList{"", "", "ADC"} << QStringList{"", "ADC"};
         QTest::newRow("only empty names") << QStringList{"", ""} << QStringList{""};
         QTest::newRow("nothing") << QStringList{} << QStringList{};
@@ -312,22 +323,22 @@ private slots:
     // Each listed library with the number of MCUs that have it, as a match over all MCUs would find.
     void mcusPerLibrary_data()
     {
-        QTest::addColumn<QList<QStringList>>("mcus");       // each MCU's libraries
+        QTest::addColumn<QList<QStringList>>("mcus"); // each MCU's libraries
         QTest::addColumn<QStringList>("libraries");
         QTest::addColumn<QList<int>>("counts");
         QTest::newRow("each MCU once") << QList<QStringList>{{"CAN", "UART"}, {"UART", "I2C"}, {"CAN"}}
                                        << QStringList{"CAN", "I2C", "UART"} << QList<int>{2, 1, 2};
-        QTest::newRow("listed twice in one MCU") << QList<QStringList>{{"CAN", "CAN"}, {"CAN"}}
-                                                 << QStringList{"CAN"} << QList<int>{2};
-        QTest::newRow("case forms share their count") << QList<QStringList>{{"Uart"}, {"UART"}, {"ADC"}, {"uart", "UART"}}
-                                                      << QStringList{"ADC", "Uart", "UART", "uart", "UART"}
-                                                      << QList<int>{1, 3, 3, 3, 3};
+        QTest::newRow("listed twice in one MCU")
+                << QList<QStringList>{{"CAN", "CAN"}, {"CAN"}} << QStringList{"CAN"} << QList<int>{2};
+        QTest::newRow("case forms share their count")
+                << QList<QStringList>{{"Uart"}, {"UART"}, {"ADC"}, {"uart", "UART"}}
+                << QStringList{"ADC", "Uart", "UART", "uart", "UART"} << QList<int>{1, 3, 3, 3, 3};
         QTest::newRow("trailing blank is another library") << QList<QStringList>{{"SPI"}, {"SPI "}, {"SPI", "SPI "}}
                                                            << QStringList{"SPI", "SPI "} << QList<int>{2, 2};
-        QTest::newRow("MCU without libraries") << QList<QStringList>{{}, {"ADC"}, {}}
-                                               << QStringList{"ADC"} << QList<int>{1};
-        QTest::newRow("empty name") << QList<QStringList>{{""}, {"ADC", ""}}
-                                    << QStringList{"", "ADC"} << QList<int>{2, 1};
+        QTest::newRow("MCU without libraries")
+                << QList<QStringList>{{}, {"ADC"}, {}} << QStringList{"ADC"} << QList<int>{1};
+        QTest::newRow("empty name") << QList<QStringList>{{""}, {"ADC", ""}} << QStringList{"", "ADC"}
+                                    << QList<int>{2, 1};
         QTest::newRow("no MCU") << QList<QStringList>{} << QStringList{} << QList<int>{};
     }
     void mcusPerLibrary()
@@ -352,7 +363,8 @@ private slots:
         const CataloguePaths paths = cataloguePathsOf(QStringLiteral("C:\\Start"), QStringLiteral("mB - PIC32"));
         m_prefix->writeFile(QStringLiteral("C:\\Start\\mB - PIC32_mcus.txt"), "Old\r\n");
         m_prefix->writeFile(QStringLiteral("C:\\Start\\mB - PIC32_libs.txt"), "\xEF\xBB\xBFOld\r\n");
-        writeDefinition(QStringLiteral("P32Caf\xE9.mlk"), {QStringLiteral("Caf\u00e9"), "CAN"}, platform::TextEncoding::Utf8);
+        writeDefinition(QStringLiteral("P32Caf\xE9.mlk"), {QStringLiteral("Caf\u00e9"), "CAN"},
+                        platform::TextEncoding::Utf8);
 
         CatalogueStore store;
         QCOMPARE(store.loadMcus(paths.mcus), QStringList{"Old"});
@@ -361,7 +373,8 @@ private slots:
         store.saveMcus(paths.mcus, result.mcus);
         store.saveLibraries(paths.libraries, result.libraries);
         QCOMPARE(m_prefix->readFile(paths.mcus), QByteArray("P32Caf\xE9\r\n"));
-        QCOMPARE(m_prefix->readFile(paths.libraries), QByteArray("\xEF\xBB\xBF" "Caf\xC3\xA9\r\nCAN\r\n"));
+        QCOMPARE(m_prefix->readFile(paths.libraries), QByteArray("\xEF\xBB\xBF"
+                                                                 "Caf\xC3\xA9\r\nCAN\r\n"));
 
         // A store that has loaded nothing writes Windows-1252 without a mark.
         CatalogueStore fresh;
@@ -378,17 +391,23 @@ private slots:
         QTest::addColumn<QByteArray>("mcus");
         QTest::addColumn<QByteArray>("libraries");
 
-        QTest::newRow("Greek names") << QStringLiteral("P18F\u0395\u03BB.mlk") << QStringLiteral("\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC")
-                                     << QByteArray("\xEF\xBB\xBF" "P18F\xCE\x95\xCE\xBB\r\n")
-                                     << QByteArray("\xEF\xBB\xBF" "CAN\r\n\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC\r\n");
+        QTest::newRow("Greek names")
+                << QStringLiteral("P18F\u0395\u03BB.mlk")
+                << QStringLiteral("\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC")
+                << QByteArray("\xEF\xBB\xBF"
+                              "P18F\xCE\x95\xCE\xBB\r\n")
+                << QByteArray("\xEF\xBB\xBF"
+                              "CAN\r\n\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC\r\n");
         QTest::newRow("Greek MCU, ANSI library") << QStringLiteral("P18F\u03A9.mlk") << QStringLiteral("Caf\u00E9")
-                                                 << QByteArray("\xEF\xBB\xBF" "P18F\xCE\xA9\r\n")
+                                                 << QByteArray("\xEF\xBB\xBF"
+                                                               "P18F\xCE\xA9\r\n")
                                                  << QByteArray("Caf\xE9\r\nCAN\r\n");
         QTest::newRow("names that fit ANSI") << QStringLiteral("P18F\u00C4\u20AC.mlk") << QStringLiteral("\u0160tart")
                                              << QByteArray("P18F\xC4\x80\r\n") << QByteArray("CAN\r\n\x8Atart\r\n");
         QTest::newRow("a character outside the Basic Multilingual Plane")
-            << QStringLiteral("P18F.mlk") << QStringLiteral("Lib\U0001F600") << QByteArray("P18F\r\n")
-            << QByteArray("\xEF\xBB\xBF" "CAN\r\nLib\xF0\x9F\x98\x80\r\n");
+                << QStringLiteral("P18F.mlk") << QStringLiteral("Lib\U0001F600") << QByteArray("P18F\r\n")
+                << QByteArray("\xEF\xBB\xBF"
+                              "CAN\r\nLib\xF0\x9F\x98\x80\r\n");
     }
 
     void namesOutsideAnsiComeBack()
@@ -469,7 +488,8 @@ private slots:
             store.saveMcus(paths.mcus, {"P16"});
             QFAIL("wrote into a missing folder");
         } catch (const platform::FileCreateError &error) {
-            QVERIFY2(error.message().startsWith(QStringLiteral("Cannot create file \"C:\\Missing\\mC - PIC_mcus.txt\". ")),
+            QVERIFY2(error.message().startsWith(
+                             QStringLiteral("Cannot create file \"C:\\Missing\\mC - PIC_mcus.txt\". ")),
                      qPrintable(error.message()));
         }
     }

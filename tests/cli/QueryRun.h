@@ -13,7 +13,7 @@ struct QueryRun {
     QByteArray out;
     QByteArray err;
 
-    QStringList lines() const;   // standard output split at line feeds, the last break adding none
+    QStringList lines() const; // standard output split at line feeds, the last break adding none
 };
 
 QueryRun runProgram(const QString &program, const QStringList &arguments,

@@ -9,8 +9,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdio>
@@ -123,39 +123,42 @@ private slots:
                                                    << QStringList{"dsPIC30F2010", "dsPIC30F4011", "dsPIC33FJ32MC204"};
         QTest::newRow("libraries with their MCUs")
                 << QStringList{"libraries", "--type", "MC-PIC"} << 0
-                << QStringList{"ADC\t3", "CAN\t1", "EEPROM\t1", "I2C\t3", "lcd\t1", "uart\t2", "UART\t2",
-                               "UART_Remappable\t1", "USB\t1"};
-        QTest::newRow("show: viewer order, duplicates kept") << QStringList{"show", "P18F452"} << 0
-                                                             << QStringList{"ADC", "ADC", "CAN", "I2C", "UART", "lcd"};
-        QTest::newRow("show: any letter case") << QStringList{"show", "p18f4550"} << 0
-                                               << QStringList{"ADC", "I2C", "UART_Remappable", "USB"};
+                << QStringList{"ADC\t3",  "CAN\t1",  "EEPROM\t1",          "I2C\t3", "lcd\t1",
+                               "uart\t2", "UART\t2", "UART_Remappable\t1", "USB\t1"};
+        QTest::newRow("show: viewer order, duplicates kept")
+                << QStringList{"show", "P18F452"} << 0 << QStringList{"ADC", "ADC", "CAN", "I2C", "UART", "lcd"};
+        QTest::newRow("show: any letter case")
+                << QStringList{"show", "p18f4550"} << 0 << QStringList{"ADC", "I2C", "UART_Remappable", "USB"};
         QTest::newRow("match") << QStringList{"match", "--lib", "ADC", "--lib", "I2C"} << 0
                                << QStringList{"P16F877A", "P18F452", "P18F4550"};
-        QTest::newRow("match: letter case ignored") << QStringList{"match", "--lib", "uArT"} << 0
-                                                    << QStringList{"P16F84A", "P18F452"};
+        QTest::newRow("match: letter case ignored")
+                << QStringList{"match", "--lib", "uArT"} << 0 << QStringList{"P16F84A", "P18F452"};
         QTest::newRow("match: blanks count") << QStringList{"match", "--lib", "ADC "} << 1 << QStringList{};
         QTest::newRow("match: alternatives") << QStringList{"match", "--lib", "adc", "--lib", "UART|UART_Remappable"}
                                              << 0 << QStringList{"P18F452", "P18F4550"};
-        QTest::newRow("match: prefix narrows") << QStringList{"match", "--prefix", "p18", "--lib", "ADC"} << 0
-                                               << QStringList{"P18F452", "P18F4550"};
+        QTest::newRow("match: prefix narrows")
+                << QStringList{"match", "--prefix", "p18", "--lib", "ADC"} << 0 << QStringList{"P18F452", "P18F4550"};
         QTest::newRow("match: none") << QStringList{"match", "--lib", "USB", "--lib", "CAN"} << 1 << QStringList{};
-        QTest::newRow("match: no library lists every candidate") << QStringList{"match", "--prefix", "p16"} << 0
-                                                                 << QStringList{"P16F84A", "P16F877A"};
+        QTest::newRow("match: no library lists every candidate")
+                << QStringList{"match", "--prefix", "p16"} << 0 << QStringList{"P16F84A", "P16F877A"};
         QTest::newRow("near misses only: fewest missing first, then list order")
                 << QStringList{"match", "--lib", "ADC", "--lib", "I2C", "--lib", "USB", "--lib", "CAN", "--near", "2"}
                 << 1 << QStringList{"P18F452\tmissing: USB", "P18F4550\tmissing: CAN", "P16F877A\tmissing: USB, CAN"};
         QTest::newRow("near misses after the exact matches")
                 << QStringList{"match", "--lib", "ADC", "--lib", "UART", "--near", "1"} << 0
-                << QStringList{"P18F452", "P16F84A\tmissing: ADC", "P16F877A\tmissing: UART", "P18F4550\tmissing: UART"};
+                << QStringList{"P18F452", "P16F84A\tmissing: ADC", "P16F877A\tmissing: UART",
+                               "P18F4550\tmissing: UART"};
         QTest::newRow("near misses name requirements as written")
                 << QStringList{"match", "--lib", "SPI|USB ", "--lib", "ADC", "--near", "1"} << 1
-                << QStringList{"P16F877A\tmissing: SPI|USB ", "P18F452\tmissing: SPI|USB ", "P18F4550\tmissing: SPI|USB "};
-        QTest::newRow("near 0 is the plain match") << QStringList{"match", "--lib", "USB", "--near", "0"} << 0
-                                                   << QStringList{"P18F4550"};
+                << QStringList{"P16F877A\tmissing: SPI|USB ", "P18F452\tmissing: SPI|USB ",
+                               "P18F4550\tmissing: SPI|USB "};
+        QTest::newRow("near 0 is the plain match")
+                << QStringList{"match", "--lib", "USB", "--near", "0"} << 0 << QStringList{"P18F4550"};
         QTest::newRow("mcus of all types")
                 << QStringList{"mcus", "--type", "all"} << 0
-                << QStringList{"mC - PIC\tP16F84A", "mC - PIC\tP16F877A", "mC - PIC\tP18F452", "mC - PIC\tP18F4550",
-                               "mC - dsPIC\tdsPIC30F2010", "mC - dsPIC\tdsPIC30F4011", "mC - dsPIC\tdsPIC33FJ32MC204"};
+                << QStringList{"mC - PIC\tP16F84A",           "mC - PIC\tP16F877A",       "mC - PIC\tP18F452",
+                               "mC - PIC\tP18F4550",          "mC - dsPIC\tdsPIC30F2010", "mC - dsPIC\tdsPIC30F4011",
+                               "mC - dsPIC\tdsPIC33FJ32MC204"};
         QTest::newRow("match over all types") << QStringList{"match", "--type", "ALL", "--lib", "CAN"} << 0
                                               << QStringList{"mC - PIC\tP18F452", "mC - dsPIC\tdsPIC30F4011"};
         QTest::newRow("near misses over all types")
@@ -188,27 +191,33 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::newRow("mcus") << QStringList{"mcus", "--prefix", "p18"} << QStringList{"type", "mcu"}
                               << QList<QStringList>{{"mC - PIC", "P18F452"}, {"mC - PIC", "P18F4550"}} << 0;
-        QTest::newRow("libraries") << QStringList{"libraries", "--type", "mc-pic"}
-                                   << QStringList{"type", "library", "mcus"}
-                                   << QList<QStringList>{{"mC - PIC", "ADC", "3"}, {"mC - PIC", "CAN", "1"},
-                                                         {"mC - PIC", "EEPROM", "1"}, {"mC - PIC", "I2C", "3"},
-                                                         {"mC - PIC", "lcd", "1"}, {"mC - PIC", "uart", "2"},
-                                                         {"mC - PIC", "UART", "2"}, {"mC - PIC", "UART_Remappable", "1"},
-                                                         {"mC - PIC", "USB", "1"}} << 0;
-        QTest::newRow("show, a name to quote") << QStringList{"show", "dsPIC30F2010", "--type", "mc-dspic"}
-                                               << QStringList{"type", "mcu", "library"}
-                                               << QList<QStringList>{{"mC - dsPIC", "dsPIC30F2010", " Sound, \"beep\""},
-                                                                     {"mC - dsPIC", "dsPIC30F2010", "UART"}} << 0;
+        QTest::newRow("libraries")
+                << QStringList{"libraries", "--type", "mc-pic"} << QStringList{"type", "library", "mcus"}
+                << QList<QStringList>{{"mC - PIC", "ADC", "3"},    {"mC - PIC", "CAN", "1"},
+                                      {"mC - PIC", "EEPROM", "1"}, {"mC - PIC", "I2C", "3"},
+                                      {"mC - PIC", "lcd", "1"},    {"mC - PIC", "uart", "2"},
+                                      {"mC - PIC", "UART", "2"},   {"mC - PIC", "UART_Remappable", "1"},
+                                      {"mC - PIC", "USB", "1"}}
+                << 0;
+        QTest::newRow("show, a name to quote")
+                << QStringList{"show", "dsPIC30F2010", "--type", "mc-dspic"} << QStringList{"type", "mcu", "library"}
+                << QList<QStringList>{{"mC - dsPIC", "dsPIC30F2010", " Sound, \"beep\""},
+                                      {"mC - dsPIC", "dsPIC30F2010", "UART"}}
+                << 0;
         QTest::newRow("match with near misses")
                 << QStringList{"match", "--lib", "ADC", "--lib", "I2C", "--lib", "USB", "--lib", "CAN", "--near", "2"}
                 << QStringList{"type", "mcu", "missing"}
-                << QList<QStringList>{{"mC - PIC", "P18F452", "USB"}, {"mC - PIC", "P18F4550", "CAN"},
-                                      {"mC - PIC", "P16F877A", "USB, CAN"}} << 1;
+                << QList<QStringList>{{"mC - PIC", "P18F452", "USB"},
+                                      {"mC - PIC", "P18F4550", "CAN"},
+                                      {"mC - PIC", "P16F877A", "USB, CAN"}}
+                << 1;
         QTest::newRow("match over all types")
                 << QStringList{"match", "--type", "all", "--lib", "UART", "--prefix", "dspic30", "--prefix", "p18f452"}
                 << QStringList{"type", "mcu", "missing"}
-                << QList<QStringList>{{"mC - PIC", "P18F452", ""}, {"mC - dsPIC", "dsPIC30F2010", ""},
-                                      {"mC - dsPIC", "dsPIC30F4011", ""}} << 0;
+                << QList<QStringList>{{"mC - PIC", "P18F452", ""},
+                                      {"mC - dsPIC", "dsPIC30F2010", ""},
+                                      {"mC - dsPIC", "dsPIC30F4011", ""}}
+                << 0;
         QTest::newRow("nothing found") << QStringList{"match", "--lib", "SPI"} << QStringList{"type", "mcu", "missing"}
                                        << QList<QStringList>{} << 1;
     }
@@ -234,8 +243,10 @@ private slots:
 
     void jsonKeepsValueKinds()
     {
-        const QJsonArray near = QJsonDocument::fromJson(
-                query({"match", "--lib", "ADC", "--lib", "CAN", "--near", "1", "--format", "json"}).out).array();
+        const QJsonArray near =
+                QJsonDocument::fromJson(
+                        query({"match", "--lib", "ADC", "--lib", "CAN", "--near", "1", "--format", "json"}).out)
+                        .array();
         QCOMPARE(near.size(), 3);
         QVERIFY(near.at(0)["missing"].isArray() && near.at(0)["missing"].toArray().isEmpty());
         QCOMPARE(near.at(1)["missing"].toArray(), QJsonArray{"CAN"});
@@ -255,9 +266,12 @@ private slots:
         const QStringList lines = run.lines();
         QCOMPARE(lines.size(), 9);
         const QString absentDir = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
-        QCOMPARE(lines.at(0), QStringList({"mP - PIC", "absent", absentDir, m_prefix->host(absentDir), "-"}).join('\t'));
-        QCOMPARE(lines.at(6), QStringList({"mC - PIC", "present", picDefs(), m_prefix->host(picDefs()), "4"}).join('\t'));
-        QCOMPARE(lines.at(7), QStringList({"mC - dsPIC", "present", dspicDefs(), m_prefix->host(dspicDefs()), "3"}).join('\t'));
+        QCOMPARE(lines.at(0),
+                 QStringList({"mP - PIC", "absent", absentDir, m_prefix->host(absentDir), "-"}).join('\t'));
+        QCOMPARE(lines.at(6),
+                 QStringList({"mC - PIC", "present", picDefs(), m_prefix->host(picDefs()), "4"}).join('\t'));
+        QCOMPARE(lines.at(7),
+                 QStringList({"mC - dsPIC", "present", dspicDefs(), m_prefix->host(dspicDefs()), "3"}).join('\t'));
         for (int type : {1, 2, 3, 4, 5, 8})
             QVERIFY2(lines.at(type).contains(QStringLiteral("\tabsent\t")), qPrintable(lines.at(type)));
 
@@ -281,11 +295,10 @@ private slots:
         QTest::newRow("match") << QStringList{"match", "--lib", "ADC"} << 2
                                << QStringList{"P16F877A", "P18F452", "P18F4550"} << true;
         QTest::newRow("match without a match") << QStringList{"match", "--lib", "SPI"} << 2 << QStringList{} << true;
-        QTest::newRow("libraries")
-                << QStringList{"libraries"} << 2
-                << QStringList{"ADC\t3", "CAN\t1", "EEPROM\t1", "I2C\t3", "lcd\t1", "uart\t2", "UART\t2",
-                               "UART_Remappable\t1", "USB\t1"}
-                << true;
+        QTest::newRow("libraries") << QStringList{"libraries"} << 2
+                                   << QStringList{"ADC\t3",  "CAN\t1",  "EEPROM\t1",          "I2C\t3", "lcd\t1",
+                                                  "uart\t2", "UART\t2", "UART_Remappable\t1", "USB\t1"}
+                                   << true;
         QTest::newRow("mcus reads no file") << QStringList{"mcus", "--prefix", "p18f"} << 0
                                             << QStringList{"P18F2550", "P18F452", "P18F4550", "P18F9999"} << false;
     }
@@ -308,7 +321,8 @@ private slots:
         const QString noMarker = m_prefix->host(picDefs() + QStringLiteral("\\P18F2550.mlk"))
                                  + QStringLiteral(": List index out of bounds (2)\n");
         const QString folder = m_prefix->host(picDefs() + QStringLiteral("\\P18F9999.mlk"))
-                               + QStringLiteral(": Cannot open file \"") + picDefs() + QStringLiteral("\\P18F9999.mlk\".");
+                               + QStringLiteral(": Cannot open file \"") + picDefs()
+                               + QStringLiteral("\\P18F9999.mlk\".");
         QVERIFY2(err.contains(noMarker) && err.contains(folder), qPrintable(err));
         QCOMPARE(err.count(QLatin1Char('\n')), 2);
     }
@@ -317,9 +331,11 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unreadable") << QStringList{"show", "P18F2550"} << QStringLiteral("List index out of bounds (2)");
-        QTest::newRow("unknown: every type searched") << QStringList{"show", "P18F"}
-                                 << QStringLiteral("chipsift-query: unknown MCU \"P18F\" in mC - PIC, mC - dsPIC\n");
+        QTest::newRow("unreadable") << QStringList{"show", "P18F2550"}
+                                    << QStringLiteral("List index out of bounds (2)");
+        QTest::newRow("unknown: every type searched")
+                << QStringList{"show", "P18F"}
+                << QStringLiteral("chipsift-query: unknown MCU \"P18F\" in mC - PIC, mC - dsPIC\n");
         QTest::newRow("unknown in every type") << QStringList{"show", "P18F", "--type", "all"}
                                                << QStringLiteral("unknown MCU \"P18F\" in mC - PIC, mC - dsPIC");
     }
@@ -342,24 +358,26 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         const QByteArray elsewhere = "[PIC]\r\nmC=C:\\Elsewhere\\Defs\r\n";
         const QStringList dspic{"dsPIC30F2010", "dsPIC30F4011", "dsPIC33FJ32MC204"};
-        QTest::newRow("a type pointed elsewhere") << elsewhere << QStringList{"mcus", "--type", "mc-pic"} << 0
-                                                  << QStringList{"Q1"};
-        QTest::newRow("the selected type") << elsewhere + "[TypeSelection]\r\nValue=1\r\n" << QStringList{"mcus"} << 0
-                                           << dspic;
+        QTest::newRow("a type pointed elsewhere")
+                << elsewhere << QStringList{"mcus", "--type", "mc-pic"} << 0 << QStringList{"Q1"};
+        QTest::newRow("the selected type") << elsewhere + "[TypeSelection]\r\nValue=1\r\n"
+                                           << QStringList{"mcus"} << 0 << dspic;
         QTest::newRow("selection past the listed types") << elsewhere + "[TypeSelection]\r\nValue=5\r\n"
                                                          << QStringList{"mcus"} << 0 << QStringList{"Q1"};
-        QTest::newRow("names in another case") << QByteArray("[typeselection]\r\nVALUE=0x1\r\n") << QStringList{"mcus"}
-                                               << 0 << dspic;
+        QTest::newRow("names in another case")
+                << QByteArray("[typeselection]\r\nVALUE=0x1\r\n") << QStringList{"mcus"} << 0 << dspic;
         QTest::newRow("the saved caption outweighs the position")
-                << elsewhere + "[TypeSelection]\r\nValue=0\r\nCaption=mC - dsPIC\r\n" << QStringList{"mcus"} << 0 << dspic;
+                << elsewhere + "[TypeSelection]\r\nValue=0\r\nCaption=mC - dsPIC\r\n"
+                << QStringList{"mcus"} << 0 << dspic;
         QTest::newRow("a caption no longer listed leaves the position")
-                << elsewhere + "[TypeSelection]\r\nValue=1\r\nCaption=mB - PIC\r\n" << QStringList{"mcus"} << 0 << dspic;
+                << elsewhere + "[TypeSelection]\r\nValue=1\r\nCaption=mB - PIC\r\n"
+                << QStringList{"mcus"} << 0 << dspic;
         QTest::newRow("all types with one pointed elsewhere")
                 << elsewhere << QStringList{"match", "--type", "all", "--lib", "adc"} << 0
                 << QStringList{"mC - PIC\tQ1", "mC - dsPIC\tdsPIC30F4011"};
-        QTest::newRow("all types skip a missing folder")
-                << QByteArray("[PIC]\r\nmC=C:\\Nowhere\r\n") << QStringList{"mcus", "--type", "all", "--prefix", "dspic33"}
-                << 0 << QStringList{"mC - dsPIC\tdsPIC33FJ32MC204"};
+        QTest::newRow("all types skip a missing folder") << QByteArray("[PIC]\r\nmC=C:\\Nowhere\r\n")
+                                                         << QStringList{"mcus", "--type", "all", "--prefix", "dspic33"}
+                                                         << 0 << QStringList{"mC - dsPIC\tdsPIC33FJ32MC204"};
         QTest::newRow("types shows the folder in use")
                 << elsewhere << QStringList{"types", "--type", "mC - PIC"} << 0
                 << QStringList{QStringList{"mC - PIC", "present", "C:\\Elsewhere\\Defs", "", "1"}.join('\t')};
@@ -373,7 +391,8 @@ private slots:
         writeSettings(settings);
         writeDefinition(QStringLiteral("C:\\Elsewhere\\Defs"), "Q1", {"ADC"});
         for (QString &line : lines)
-            line.replace(QStringLiteral("\t\t"), QLatin1Char('\t') + m_prefix->host(QStringLiteral("C:\\Elsewhere\\Defs")) + QLatin1Char('\t'));
+            line.replace(QStringLiteral("\t\t"),
+                         QLatin1Char('\t') + m_prefix->host(QStringLiteral("C:\\Elsewhere\\Defs")) + QLatin1Char('\t'));
         const QueryRun run = query(arguments);
         QCOMPARE(run.lines(), lines);
         QCOMPARE(run.err, QByteArray());
@@ -401,8 +420,9 @@ private slots:
                                            << QStringLiteral("no compiler type is installed");
         QTest::newRow("nothing installed, all types") << QByteArray() << true << QStringList{"mcus", "--type", "all"}
                                                       << QStringLiteral("no compiler type has a Defs folder");
-        QTest::newRow("nothing installed, one type") << QByteArray() << true << QStringList{"show", "X", "--type", "mc-pic"}
-                                                     << QStringLiteral("the Defs folder of mC - PIC does not exist");
+        QTest::newRow("nothing installed, one type")
+                << QByteArray() << true << QStringList{"show", "X", "--type", "mc-pic"}
+                << QStringLiteral("the Defs folder of mC - PIC does not exist");
     }
     void missingTypesAndFolders()
     {
@@ -428,7 +448,8 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.lines().size(), 9);
         for (const QString &line : run.lines())
-            QVERIFY2(line.contains(QStringLiteral("\tabsent\t")) && line.endsWith(QStringLiteral("\t-")), qPrintable(line));
+            QVERIFY2(line.contains(QStringLiteral("\tabsent\t")) && line.endsWith(QStringLiteral("\t-")),
+                     qPrintable(line));
     }
 
     // --defs takes a Linux path (relative ones too) or a Windows path; answers then name no type.
@@ -452,7 +473,8 @@ private slots:
         QCOMPARE(process.readAllStandardOutput(), QByteArray("type,mcu,missing\r\n,P18F4550,\r\n"));
         QCOMPARE(process.exitCode(), 0);
 
-        const QueryRun json = query({"mcus", "--defs", m_prefix->host(dspicDefs()), "--prefix", "dspic33", "--format", "json"});
+        const QueryRun json = query(
+                {"mcus", "--defs", m_prefix->host(dspicDefs()), "--prefix", "dspic33", "--format", "json"});
         const QJsonArray rows = QJsonDocument::fromJson(json.out).array();
         QCOMPARE(rows.size(), 1);
         QVERIFY(rows.at(0)["type"].isNull());
@@ -471,8 +493,8 @@ private slots:
         const QString onC = QStringLiteral("C:\\Users\\Public");
         QTest::newRow("started on drive C") << onC << QStringList{"mcus"} << QStringList{"Q1"};
         QTest::newRow("started on drive Z") << QString() << QStringList{"mcus"} << QStringList{"Q1"};
-        QTest::newRow("all types, started on drive C") << onC << QStringList{"mcus", "--type", "all", "--prefix", "q"}
-                                                       << QStringList{"mC - PIC\tQ1"};
+        QTest::newRow("all types, started on drive C")
+                << onC << QStringList{"mcus", "--type", "all", "--prefix", "q"} << QStringList{"mC - PIC\tQ1"};
         QTest::newRow("types, started on drive C") << onC << QStringList{"types", "--type", "mc-pic"}
                                                    << QStringList{"mC - PIC\tpresent\tC:\\Elsewhere\\Defs\t<host>\t1"};
     }
@@ -521,7 +543,8 @@ private slots:
         QCOMPARE(process.readAllStandardOutput(), QByteArray());
         QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
                  QStringLiteral("chipsift-query: Invalid directory \"%1\" in WINEPREFIX: the Wine prefix must be an "
-                                "absolute path.\n").arg(relative));
+                                "absolute path.\n")
+                         .arg(relative));
         QCOMPARE(process.exitCode(), 2);
     }
 
@@ -552,7 +575,8 @@ private slots:
 
         environment.remove(QStringLiteral("XDG_DATA_HOME"));
         const QueryRun inHome = runProgram(program, {"mcus"}, environment);
-        QVERIFY2(inHome.err.contains("the Defs folder of mC - dsPIC does not exist: C:\\Nowhere"), inHome.err.constData());
+        QVERIFY2(inHome.err.contains("the Defs folder of mC - dsPIC does not exist: C:\\Nowhere"),
+                 inHome.err.constData());
         QCOMPARE(inHome.exitCode, 2);
 
         QVERIFY(write(place.filePath(QStringLiteral("bin/Chipsift")), "#!/bin/sh\n"));
@@ -596,18 +620,22 @@ private slots:
         QTest::newRow("no command") << QStringList{} << QStringLiteral("no command given");
         QTest::newRow("unknown command") << QStringList{"list"} << QStringLiteral("unknown command \"list\"");
         QTest::newRow("show without MCU") << QStringList{"show"} << QStringLiteral("show takes one MCU name");
-        QTest::newRow("show with two MCUs") << QStringList{"show", "A", "B"} << QStringLiteral("show takes one MCU name");
+        QTest::newRow("show with two MCUs")
+                << QStringList{"show", "A", "B"} << QStringLiteral("show takes one MCU name");
         QTest::newRow("argument to mcus") << QStringList{"mcus", "P18"} << QStringLiteral("mcus takes no argument");
-        QTest::newRow("--lib for mcus") << QStringList{"mcus", "--lib", "ADC"} << QStringLiteral("--lib does not apply to mcus");
-        QTest::newRow("--prefix for libraries") << QStringList{"libraries", "--prefix", "P"}
-                                                << QStringLiteral("--prefix does not apply to libraries");
+        QTest::newRow("--lib for mcus") << QStringList{"mcus", "--lib", "ADC"}
+                                        << QStringLiteral("--lib does not apply to mcus");
+        QTest::newRow("--prefix for libraries")
+                << QStringList{"libraries", "--prefix", "P"} << QStringLiteral("--prefix does not apply to libraries");
         QTest::newRow("--near not a number") << QStringList{"match", "--near", "x"} << QStringLiteral("--near takes");
         QTest::newRow("--near negative") << QStringList{"match", "--near", "-1"} << QStringLiteral("--near takes");
         QTest::newRow("--lib of nothing") << QStringList{"match", "--lib", "|"} << QStringLiteral("names no library");
-        QTest::newRow("unknown format") << QStringList{"mcus", "--format", "xml"} << QStringLiteral("unknown format \"xml\"");
-        QTest::newRow("--defs with --type") << QStringList{"mcus", "--defs", "/", "--type", "mc-pic"}
-                                            << QStringLiteral("does not go with --type");
-        QTest::newRow("--defs for types") << QStringList{"types", "--defs", "/"} << QStringLiteral("--defs does not apply");
+        QTest::newRow("unknown format") << QStringList{"mcus", "--format", "xml"}
+                                        << QStringLiteral("unknown format \"xml\"");
+        QTest::newRow("--defs with --type")
+                << QStringList{"mcus", "--defs", "/", "--type", "mc-pic"} << QStringLiteral("does not go with --type");
+        QTest::newRow("--defs for types")
+                << QStringList{"types", "--defs", "/"} << QStringLiteral("--defs does not apply");
         QTest::newRow("unknown option") << QStringList{"mcus", "--bogus"} << QStringLiteral("bogus");
     }
     void usageErrors()
@@ -631,8 +659,9 @@ private slots:
     void writeFailure()
     {
         QFETCH(QString, shell);
-        const QueryRun run = runProgram(QStringLiteral("/bin/sh"), QStringList{"-c", shell, QStringLiteral(CHIPSIFT_QUERY)}
-                                                                       + QStringList{"mcus", "--settings", settingsPath()});
+        const QueryRun run = runProgram(QStringLiteral("/bin/sh"),
+                                        QStringList{"-c", shell, QStringLiteral(CHIPSIFT_QUERY)}
+                                                + QStringList{"mcus", "--settings", settingsPath()});
         QVERIFY2(run.err.startsWith("chipsift-query: cannot write to standard output: "), run.err.constData());
         QCOMPARE(run.exitCode, 2);
     }
@@ -694,9 +723,10 @@ private slots:
             file.close();
             QVERIFY(file.setPermissions(QFileDevice::WriteOwner));
         }
-        for (const QStringList &arguments : {QStringList{"mcus"}, QStringList{"mcus", "--defs", m_prefix->host(picDefs())},
-                                             QStringList{"types"}}) {
-            const QueryRun run = runProgram(QStringLiteral(CHIPSIFT_QUERY), arguments + QStringList{"--settings", path});
+        for (const QStringList &arguments :
+             {QStringList{"mcus"}, QStringList{"mcus", "--defs", m_prefix->host(picDefs())}, QStringList{"types"}}) {
+            const QueryRun run = runProgram(QStringLiteral(CHIPSIFT_QUERY),
+                                            arguments + QStringList{"--settings", path});
             QCOMPARE(run.out, QByteArray());
             const QString err = QString::fromUtf8(run.err);
             QVERIFY2(err.startsWith(QStringLiteral("chipsift-query: the settings file ")) && err.contains(path)
@@ -741,7 +771,8 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("pipe") << QStringLiteral("fifo") << QStringLiteral("It is not a regular file");
         QTest::newRow("link to a device") << QStringLiteral("device") << QStringLiteral("It is not a regular file");
-        QTest::newRow("far too large") << QStringLiteral("huge") << QStringLiteral("The file is larger than 16777216 bytes");
+        QTest::newRow("far too large") << QStringLiteral("huge")
+                                       << QStringLiteral("The file is larger than 16777216 bytes");
     }
     void nonRegularOrHugeFiles()
     {
@@ -762,7 +793,8 @@ private slots:
         QCOMPARE(run.lines(), (QStringList{"P16F877A", "P18F452", "P18F4550"}));
         const QString expected = path + QStringLiteral(": Cannot open file \"") + picDefs()
                                  + QStringLiteral("\\P18F9999.mlk\". ") + reason;
-        QVERIFY2(QString::fromUtf8(run.err).startsWith(QStringLiteral("chipsift-query: ") + expected), run.err.constData());
+        QVERIFY2(QString::fromUtf8(run.err).startsWith(QStringLiteral("chipsift-query: ") + expected),
+                 run.err.constData());
         QCOMPARE(run.err.count('\n'), 1);
         QCOMPARE(run.exitCode, 2);
     }
@@ -772,13 +804,13 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("match the upper-case file") << QStringList{"match", "--lib", "UPPER", "--prefix", "p18f452"}
-                                                   << QStringList{"P18F452"};
-        QTest::newRow("match the lower-case file") << QStringList{"match", "--lib", "lower", "--prefix", "p18f452"}
-                                                   << QStringList{"p18f452"};
+        QTest::newRow("match the upper-case file")
+                << QStringList{"match", "--lib", "UPPER", "--prefix", "p18f452"} << QStringList{"P18F452"};
+        QTest::newRow("match the lower-case file")
+                << QStringList{"match", "--lib", "lower", "--prefix", "p18f452"} << QStringList{"p18f452"};
         QTest::newRow("libraries count both") << QStringList{"libraries", "--type", "mc-pic"}
-                                              << QStringList{"ADC\t2", "EEPROM\t1", "I2C\t2", "lower\t1", "uart\t1",
-                                                             "UART_Remappable\t1", "UPPER\t1", "USB\t1"};
+                                              << QStringList{"ADC\t2",  "EEPROM\t1",          "I2C\t2",   "lower\t1",
+                                                             "uart\t1", "UART_Remappable\t1", "UPPER\t1", "USB\t1"};
         QTest::newRow("show the exact name") << QStringList{"show", "p18f452"} << QStringList{"lower"};
         QTest::newRow("show the other exact name") << QStringList{"show", "P18F452"} << QStringList{"UPPER"};
     }
@@ -820,9 +852,10 @@ private slots:
         QVERIFY2(libraries.lines().contains(QStringLiteral("LATIN\t1")), libraries.out.constData());
         QCOMPARE(libraries.exitCode, 0);
         // The name as the shell passes it, in its own bytes.
-        const QueryRun show = runProgram(QStringLiteral("/bin/sh"),
-                                         {"-c", QStringLiteral("exec \"$0\" show \"$(printf 'p18f\\351')\" --settings \"$1\""),
-                                          QStringLiteral(CHIPSIFT_QUERY), settingsPath()});
+        const QueryRun show = runProgram(
+                QStringLiteral("/bin/sh"),
+                {"-c", QStringLiteral("exec \"$0\" show \"$(printf 'p18f\\351')\" --settings \"$1\""),
+                 QStringLiteral(CHIPSIFT_QUERY), settingsPath()});
         QCOMPARE(show.lines(), (QStringList{"ADC", "LATIN"}));
         QCOMPARE(show.exitCode, 0);
     }
@@ -841,11 +874,10 @@ private slots:
                                          << QString();
         QTest::newRow("in the selected type only") << QByteArray() << QStringLiteral("P18F4550") << 0
                                                    << QStringList{"ADC", "I2C", "UART_Remappable", "USB"} << QString();
-        QTest::newRow("in both: the selected type answers") << QByteArray() << QStringLiteral("BOTH") << 0
-                                                            << QStringList{"CAN"} << QString();
-        QTest::newRow("in both, the other selected")
-                << QByteArray("[TypeSelection]\r\nValue=1\r\n") << QStringLiteral("BOTH") << 0 << QStringList{"SPI"}
-                << QString();
+        QTest::newRow("in both: the selected type answers")
+                << QByteArray() << QStringLiteral("BOTH") << 0 << QStringList{"CAN"} << QString();
+        QTest::newRow("in both, the other selected") << QByteArray("[TypeSelection]\r\nValue=1\r\n")
+                                                     << QStringLiteral("BOTH") << 0 << QStringList{"SPI"} << QString();
         QTest::newRow("in no type") << QByteArray() << QStringLiteral("P99") << 2 << QStringList{}
                                     << QStringLiteral("chipsift-query: unknown MCU \"P99\" in mC - PIC, mC - dsPIC\n");
     }

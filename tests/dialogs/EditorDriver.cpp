@@ -36,8 +36,7 @@ void closeInnermostModal(TEditFileForm &form)
 
 } // namespace
 
-int editWith(TEditFileForm &form, const QString &path, bool createIfMissing,
-             const std::function<void()> &whileShown)
+int editWith(TEditFileForm &form, const QString &path, bool createIfMissing, const std::function<void()> &whileShown)
 {
     // Keys reach mnemonics only in the active window.
     QTimer::singleShot(0, &form, [&form, whileShown] {

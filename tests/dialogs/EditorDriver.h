@@ -14,8 +14,7 @@ namespace editordriver {
 
 // EditFile with whileShown run once the window is up; returns EditFile's result. A window still open
 // after ten seconds is closed with -1, so a test fails instead of hanging.
-int editWith(TEditFileForm &form, const QString &path, bool createIfMissing,
-             const std::function<void()> &whileShown);
+int editWith(TEditFileForm &form, const QString &path, bool createIfMissing, const std::function<void()> &whileShown);
 
 // Answers the next question window with a click on Yes (6), No (7) or Cancel (2), or with Escape (0).
 void answerNextQuestion(int answer);

@@ -79,11 +79,13 @@ private slots:
         QTest::newRow("Close, saved, changed, No") << close << true << true << 7 << 1 << QByteArray("1key=value\r\n");
         QTest::newRow("Alt+C, unchanged") << Leave::AltC << false << false << -1 << 2 << original;
         QTest::newRow("Alt+C, changed, Yes") << Leave::AltC << false << true << 6 << 1 << QByteArray("2key=value\r\n");
-        QTest::newRow("Alt+C, saved, changed, No") << Leave::AltC << true << true << 7 << 1 << QByteArray("1key=value\r\n");
+        QTest::newRow("Alt+C, saved, changed, No")
+                << Leave::AltC << true << true << 7 << 1 << QByteArray("1key=value\r\n");
         QTest::newRow("close box, unchanged") << box << false << false << -1 << 2 << original;
         QTest::newRow("close box, saved") << box << true << false << -1 << 2 << QByteArray("1key=value\r\n");
         QTest::newRow("close box, changed, Yes") << box << false << true << 6 << 1 << QByteArray("2key=value\r\n");
-        QTest::newRow("close box, saved, changed, Yes") << box << true << true << 6 << 1 << QByteArray("12key=value\r\n");
+        QTest::newRow("close box, saved, changed, Yes")
+                << box << true << true << 6 << 1 << QByteArray("12key=value\r\n");
         QTest::newRow("close box, changed, No") << box << false << true << 7 << 2 << original;
         QTest::newRow("close box, saved, changed, No") << box << true << true << 7 << 2 << QByteArray("1key=value\r\n");
     }
@@ -231,12 +233,22 @@ private slots:
         QTest::newRow("LF breaks") << QByteArray("[PIC]\nmP=C:\\x\n") << QByteArray("[PIC]\r\nmP=C:\\x\r\n");
         QTest::newRow("lone CR breaks") << QByteArray("a\rb\r") << QByteArray("a\r\nb\r\n");
         QTest::newRow("mixed, no final break") << QByteArray("a\r\n\nb\rc") << QByteArray("a\r\n\r\nb\r\nc");
-        QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\n")
-                                             << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\r\n");
-        QTest::newRow("UTF-16 LE with its mark") << QByteArray("\xFF\xFE" "a\0\n\0", 6)
-                                                 << QByteArray("\xFF\xFE" "a\0\r\0\n\0", 8);
-        QTest::newRow("UTF-16 BE with its mark") << QByteArray("\xFE\xFF" "\0a\0\n", 6)
-                                                 << QByteArray("\xFE\xFF" "\0a\0\r\0\n", 8);
+        QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF"
+                                                           "caf\xC3\xA9\n")
+                                             << QByteArray("\xEF\xBB\xBF"
+                                                           "caf\xC3\xA9\r\n");
+        QTest::newRow("UTF-16 LE with its mark") << QByteArray("\xFF\xFE"
+                                                               "a\0\n\0",
+                                                               6)
+                                                 << QByteArray("\xFF\xFE"
+                                                               "a\0\r\0\n\0",
+                                                               8);
+        QTest::newRow("UTF-16 BE with its mark") << QByteArray("\xFE\xFF"
+                                                               "\0a\0\n",
+                                                               6)
+                                                 << QByteArray("\xFE\xFF"
+                                                               "\0a\0\r\0\n",
+                                                               8);
         QTest::newRow("ANSI without a mark") << QByteArray("caf\xE9\n") << QByteArray("caf\xE9\r\n");
         QTest::newRow("empty") << QByteArray() << QByteArray();
     }
@@ -428,7 +440,8 @@ private slots:
             QTest::mouseClick(m_form->SluitenButton, Qt::LeftButton);
         });
         QCOMPARE(errorsAfterSave.size(), 1);
-        QVERIFY2(errorsAfterSave.first().startsWith(QStringLiteral("Cannot create file \"C:\\Nowhere\\Chipsift.ini\". ")),
+        QVERIFY2(errorsAfterSave.first().startsWith(
+                         QStringLiteral("Cannot create file \"C:\\Nowhere\\Chipsift.ini\". ")),
                  qPrintable(errorsAfterSave.first()));
         QVERIFY(saveShownAfterFailure);
         QVERIFY(openAfterFailedYes);
@@ -444,12 +457,19 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::newRow("NUL in a line, sections after it")
-            << QByteArray("[TypeSelection]\r\nValue=1\0junk\r\n[PIC]\r\nmC=D:\\Custom\\Defs\r\n", 53);
+                << QByteArray("[TypeSelection]\r\nValue=1\0junk\r\n[PIC]\r\nmC=D:\\Custom\\Defs\r\n", 53);
         QTest::newRow("NULs in a row, at the end") << QByteArray("a=1\r\n\0\0\0", 8);
         QTest::newRow("NUL first") << QByteArray("\0[PIC]\r\n", 8);
-        QTest::newRow("UTF-8: NUL and the characters Qt takes for breaks")
-            << QByteArray("\xEF\xBB\xBF" "a\xE2\x80\xA8" "b\xE2\x80\xA9" "c\xEF\xB7\x90" "d\xEF\xB7\x91" "e\0f\r\n", 24);
-        QTest::newRow("UTF-16 LE with a NUL") << QByteArray("\xFF\xFE" "a\0\0\0b\0\r\0\n\0", 12);
+        QTest::newRow("UTF-8: NUL and the characters Qt takes for breaks") << QByteArray("\xEF\xBB\xBF"
+                                                                                         "a\xE2\x80\xA8"
+                                                                                         "b\xE2\x80\xA9"
+                                                                                         "c\xEF\xB7\x90"
+                                                                                         "d\xEF\xB7\x91"
+                                                                                         "e\0f\r\n",
+                                                                                         24);
+        QTest::newRow("UTF-16 LE with a NUL") << QByteArray("\xFF\xFE"
+                                                            "a\0\0\0b\0\r\0\n\0",
+                                                            12);
     }
 
     void unchangedTextSavesEveryByte()
@@ -500,7 +520,8 @@ private slots:
     {
         QFETCH(QString, character);
         const QByteArray mark("\xEF\xBB\xBF");
-        m_prefix->writeFile(setupPath, mark + (QStringLiteral("a") + character + QStringLiteral("b\r\n") + character).toUtf8());
+        m_prefix->writeFile(setupPath,
+                            mark + (QStringLiteral("a") + character + QStringLiteral("b\r\n") + character).toUtf8());
         int lines = 0;
         editWith(*m_form, setupPath, false, [&] {
             lines = m_form->Memo1->document()->blockCount();
@@ -509,7 +530,8 @@ private slots:
             QTest::mouseClick(m_form->SluitenButton, Qt::LeftButton);
         });
         QCOMPARE(lines, 2);
-        QCOMPARE(m_prefix->readFile(setupPath), mark + (QStringLiteral("#a") + character + QStringLiteral("b\r\n") + character).toUtf8());
+        QCOMPARE(m_prefix->readFile(setupPath),
+                 mark + (QStringLiteral("#a") + character + QStringLiteral("b\r\n") + character).toUtf8());
     }
 
     // On a full disk Save keeps the old file, reports the system's reason and leaves Save shown.

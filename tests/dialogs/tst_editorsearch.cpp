@@ -53,7 +53,8 @@ private slots:
         QTest::newRow("LF file counts two as well") << QByteArray("ab\ncd\nef") << "EF" << 8 << 2;
         QTest::newRow("first of several") << QByteArray("one\r\ntwo\r\none") << "ONE" << 0 << 3;
         // Not found: the caret goes to where the selection (2..4) began.
-        QTest::newRow("accented letter keeps its case") << QByteArray("caf\xC3\xA9 x") << QString::fromUtf8("CAF\u00c9") << 2 << 0;
+        QTest::newRow("accented letter keeps its case")
+                << QByteArray("caf\xC3\xA9 x") << QString::fromUtf8("CAF\u00c9") << 2 << 0;
         QTest::newRow("not found") << QByteArray("ab\r\ncd") << "zz" << 2 << 0;
     }
 
@@ -217,10 +218,7 @@ private:
         m_form->Memo1->setTextCursor(cursor);
     }
 
-    QPair<int, int> selection() const
-    {
-        return {int(m_form->selectionStart()), int(m_form->selectionLength())};
-    }
+    QPair<int, int> selection() const { return {int(m_form->selectionStart()), int(m_form->selectionLength())}; }
 
     std::optional<TestPrefix> m_prefix;
     std::unique_ptr<TEditFileForm> m_form;

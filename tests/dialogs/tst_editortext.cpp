@@ -71,16 +71,26 @@ private slots:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("expected");
-        QTest::newRow("upper text, lower pattern") << "xxABCxx" << "abc" << 0 << 2;
-        QTest::newRow("lower text, upper pattern") << "xxabcxx" << "ABC" << 0 << 2;
-        QTest::newRow("accented letters compared exactly") << QString::fromUtf8("caf\u00e9") << QString::fromUtf8("CAF\u00c9") << 0 << -1;
-        QTest::newRow("accented letter same case") << QString::fromUtf8("caf\u00e9") << QString::fromUtf8("F\u00e9") << 0 << 2;
-        QTest::newRow("from skips earlier match") << "aaaa" << "aa" << 1 << 1;
-        QTest::newRow("no overlap after a match") << "aaaa" << "aa" << 2 << 2;
-        QTest::newRow("nothing left") << "aaaa" << "aa" << 3 << -1;
-        QTest::newRow("from at the end") << "aaaa" << "a" << 4 << -1;
-        QTest::newRow("empty pattern finds nothing") << "aaaa" << "" << 0 << -1;
-        QTest::newRow("across a line break") << "ab\r\ncd" << "b\r\nc" << 0 << 1;
+        QTest::newRow("upper text, lower pattern") << "xxABCxx"
+                                                   << "abc" << 0 << 2;
+        QTest::newRow("lower text, upper pattern") << "xxabcxx"
+                                                   << "ABC" << 0 << 2;
+        QTest::newRow("accented letters compared exactly")
+                << QString::fromUtf8("caf\u00e9") << QString::fromUtf8("CAF\u00c9") << 0 << -1;
+        QTest::newRow("accented letter same case")
+                << QString::fromUtf8("caf\u00e9") << QString::fromUtf8("F\u00e9") << 0 << 2;
+        QTest::newRow("from skips earlier match") << "aaaa"
+                                                  << "aa" << 1 << 1;
+        QTest::newRow("no overlap after a match") << "aaaa"
+                                                  << "aa" << 2 << 2;
+        QTest::newRow("nothing left") << "aaaa"
+                                      << "aa" << 3 << -1;
+        QTest::newRow("from at the end") << "aaaa"
+                                         << "a" << 4 << -1;
+        QTest::newRow("empty pattern finds nothing") << "aaaa"
+                                                     << "" << 0 << -1;
+        QTest::newRow("across a line break") << "ab\r\ncd"
+                                             << "b\r\nc" << 0 << 1;
     }
 
     void searchFoldsAsciiLettersOnly()

@@ -169,10 +169,10 @@ private slots:
 
         const QImage icon = YNCForm->Image1->pixmap().toImage();
         QCOMPARE(icon.size(), QSize(32, 32));
-        QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);                 // transparent outside the disc
-        const QColor rim = icon.pixelColor(16, 1);              // the rim, top middle
+        QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);     // transparent outside the disc
+        const QColor rim = icon.pixelColor(16, 1); // the rim, top middle
         QVERIFY(rim.alpha() > 0 && rim.lightness() < 64);
-        const QColor disc = icon.pixelColor(6, 16);             // inside the disc, left of the mark
+        const QColor disc = icon.pixelColor(6, 16); // inside the disc, left of the mark
         QVERIFY(disc.green() > 128 && disc.red() < 64 && disc.blue() < 64);
     }
 

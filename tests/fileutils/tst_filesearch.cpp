@@ -189,8 +189,7 @@ void TestFileSearch::dotEntriesNeverDelivered()
     QFETCH(QStringList, expected);
     makeSearchTree();
     QStringList names;
-    FindFilesInDir(QStringLiteral("C:\\S\\Sub"), mask, attributes, InclusiveAttrMode, false, names, false, 0,
-                   AnyCount);
+    FindFilesInDir(QStringLiteral("C:\\S\\Sub"), mask, attributes, InclusiveAttrMode, false, names, false, 0, AnyCount);
     QVERIFY(!names.contains(QStringLiteral(".")));
     QVERIFY(!names.contains(QStringLiteral("..")));
     FindFilesInDir(QStringLiteral("C:\\S"), mask, attributes, InclusiveAttrMode, false, names, true, 1, AnyCount);
@@ -261,8 +260,8 @@ void TestFileSearch::pathMaskDirectoryPart()
                    false, names, false, 0, AnyCount);
     QCOMPARE(names, QStringList{"e.txt"});
     // A wildcard base directory resolves to its first matching directory.
-    FindFilesInDir(QStringLiteral("C:\\S\\Su?"), QStringLiteral("*"), EveryAttribute, InclusiveAttrMode, false,
-                   names, false, 2, AnyCount);
+    FindFilesInDir(QStringLiteral("C:\\S\\Su?"), QStringLiteral("*"), EveryAttribute, InclusiveAttrMode, false, names,
+                   false, 2, AnyCount);
     QCOMPARE(names, (QStringList{"C:\\S\\Sub\\d.mlk", "C:\\S\\Sub\\e.txt"}));
     // A relative directory part is taken against the current directory.
     platform::setCurrentDirectory(QStringLiteral("C:\\S"));
@@ -273,8 +272,8 @@ void TestFileSearch::pathMaskDirectoryPart()
 void TestFileSearch::unresolvableBaseGivesNothing()
 {
     makeSearchTree();
-    for (const QString &base : {QStringLiteral("C:\\Missing"), QStringLiteral("C:\\S\\b.txt"),
-                               QStringLiteral("C:\\S\\Q*")}) {
+    for (const QString &base :
+         {QStringLiteral("C:\\Missing"), QStringLiteral("C:\\S\\b.txt"), QStringLiteral("C:\\S\\Q*")}) {
         QStringList names{"stale"};
         QStringList masks{"C:\\S\\*"};
         FindFilesByMasks(base, masks, nullptr, EveryAttribute, InclusiveAttrMode, false, names, true, 0, AnyCount);
@@ -283,8 +282,8 @@ void TestFileSearch::unresolvableBaseGivesNothing()
     }
     QStringList names{"stale"};
     QStringList noMasks;
-    FindFilesByMasks(QStringLiteral("C:\\S"), noMasks, nullptr, EveryAttribute, InclusiveAttrMode, false, names,
-                     true, 0, AnyCount);
+    FindFilesByMasks(QStringLiteral("C:\\S"), noMasks, nullptr, EveryAttribute, InclusiveAttrMode, false, names, true,
+                     0, AnyCount);
     QCOMPARE(names, QStringList());
 }
 
@@ -293,8 +292,8 @@ void TestFileSearch::masksCutToFileNamePart()
     makeSearchTree();
     QStringList masks{"X:\\elsewhere\\*.txt", "Sub\\a.*", "D:c.mlk", "*.none"};
     QStringList names;
-    FindFilesByMasks(QStringLiteral("C:\\S"), masks, nullptr, EveryAttribute, InclusiveAttrMode, false, names, false,
-                     0, AnyCount);
+    FindFilesByMasks(QStringLiteral("C:\\S"), masks, nullptr, EveryAttribute, InclusiveAttrMode, false, names, false, 0,
+                     AnyCount);
     QCOMPARE(masks, (QStringList{"*.txt", "a.*", "c.mlk", "*.none"}));
     QCOMPARE(names, (QStringList{"b.txt", "a.mlk", "c.MLK"}));
 }
@@ -313,15 +312,13 @@ void TestFileSearch::recursionNameModes_data()
 {
     QTest::addColumn<int>("nameMode");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("bare") << 0
-                          << QStringList{".hidden.mlk", "a.mlk", "c.MLK", "dir.mlk", "d.mlk"};
-    QTest::newRow("relative") << 1
-                              << QStringList{".hidden.mlk", "a.mlk", "c.MLK", "dir.mlk", "Sub\\d.mlk"};
-    QTest::newRow("other values relative") << 9
-                              << QStringList{".hidden.mlk", "a.mlk", "c.MLK", "dir.mlk", "Sub\\d.mlk"};
+    QTest::newRow("bare") << 0 << QStringList{".hidden.mlk", "a.mlk", "c.MLK", "dir.mlk", "d.mlk"};
+    QTest::newRow("relative") << 1 << QStringList{".hidden.mlk", "a.mlk", "c.MLK", "dir.mlk", "Sub\\d.mlk"};
+    QTest::newRow("other values relative")
+            << 9 << QStringList{".hidden.mlk", "a.mlk", "c.MLK", "dir.mlk", "Sub\\d.mlk"};
     QTest::newRow("full path") << 2
-                               << QStringList{"C:\\S\\.hidden.mlk", "C:\\S\\a.mlk", "C:\\S\\c.MLK",
-                                              "C:\\S\\dir.mlk", "C:\\S\\Sub\\d.mlk"};
+                               << QStringList{"C:\\S\\.hidden.mlk", "C:\\S\\a.mlk", "C:\\S\\c.MLK", "C:\\S\\dir.mlk",
+                                              "C:\\S\\Sub\\d.mlk"};
 }
 
 void TestFileSearch::recursionNameModes()
@@ -343,8 +340,7 @@ void TestFileSearch::maxFiles_data()
     QTest::newRow("negative") << -5 << QStringList();
     QTest::newRow("one") << 1 << QStringList{".hidden.mlk"};
     QTest::newRow("base directory only") << 4 << QStringList{".hidden.mlk", "a.mlk", "c.MLK", "dir.mlk"};
-    QTest::newRow("one from below") << 5
-                                    << QStringList{".hidden.mlk", "a.mlk", "c.MLK", "dir.mlk", "Sub\\d.mlk"};
+    QTest::newRow("one from below") << 5 << QStringList{".hidden.mlk", "a.mlk", "c.MLK", "dir.mlk", "Sub\\d.mlk"};
 }
 
 void TestFileSearch::maxFiles()
@@ -376,21 +372,21 @@ void TestFileSearch::exclusions_data()
     QTest::addColumn<int>("nameMode");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("no masks") << QStringList() << 1
-                              << QStringList{".hidden.mlk", "a.mlk", "b.txt", "c.MLK", "dir.mlk", "Sub",
-                                             "Sub.d", "Sub\\d.mlk", "Sub\\e.txt", "Sub.d\\name"};
+                              << QStringList{".hidden.mlk", "a.mlk", "b.txt",      "c.MLK",      "dir.mlk",
+                                             "Sub",         "Sub.d", "Sub\\d.mlk", "Sub\\e.txt", "Sub.d\\name"};
     // Names are tested as delivered, letter case ignored; "SUB" leaves out the entry, not the search below.
     QTest::newRow("relative names") << QStringList{"*.txt", "SUB", "dir.*"} << 1
-                                    << QStringList{".hidden.mlk", "a.mlk", "c.MLK", "Sub.d", "Sub\\d.mlk",
-                                                   "Sub.d\\name"};
+                                    << QStringList{".hidden.mlk", "a.mlk",      "c.MLK",
+                                                   "Sub.d",       "Sub\\d.mlk", "Sub.d\\name"};
     // The base directory's full path stops the search below it, yet its own matches are delivered.
-    QTest::newRow("directory by full path") << QStringList{"*\\s"} << 1
-                                            << QStringList{".hidden.mlk", "a.mlk", "b.txt", "c.MLK", "dir.mlk",
-                                                           "Sub", "Sub.d"};
+    QTest::newRow("directory by full path")
+            << QStringList{"*\\s"} << 1
+            << QStringList{".hidden.mlk", "a.mlk", "b.txt", "c.MLK", "dir.mlk", "Sub", "Sub.d"};
     QTest::newRow("bare names") << QStringList{"[a-b]*", "c.*", "?ame"} << 0
                                 << QStringList{".hidden.mlk", "dir.mlk", "Sub", "Sub.d", "d.mlk", "e.txt"};
     QTest::newRow("full names") << QStringList{"C:\\S\\S*"} << 2
-                                << QStringList{"C:\\S\\.hidden.mlk", "C:\\S\\a.mlk", "C:\\S\\b.txt",
-                                               "C:\\S\\c.MLK", "C:\\S\\dir.mlk"};
+                                << QStringList{"C:\\S\\.hidden.mlk", "C:\\S\\a.mlk", "C:\\S\\b.txt", "C:\\S\\c.MLK",
+                                               "C:\\S\\dir.mlk"};
 }
 
 void TestFileSearch::exclusions()
@@ -414,8 +410,8 @@ void TestFileSearch::malformedExclusionMaskFails()
     QStringList names{"stale"};
     bool raised = false;
     try {
-        FindFilesByMasks(QStringLiteral("C:\\S"), masks, &excludeMasks, EveryAttribute, InclusiveAttrMode, false,
-                         names, false, 0, AnyCount);
+        FindFilesByMasks(QStringLiteral("C:\\S"), masks, &excludeMasks, EveryAttribute, InclusiveAttrMode, false, names,
+                         false, 0, AnyCount);
     } catch (const platform::MaskError &) {
         raised = true;
     }
@@ -442,18 +438,17 @@ void TestFileSearch::folderReachedTwiceSearchedTwice_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("link listed before its target")
-        << QStringList{"C:\\L\\Aaa"} << QStringList{"C:\\L\\Real"}
-        << QStringList{"Aaa\\r.mlk", "Aaa\\Deep\\d.mlk", "Real\\r.mlk", "Real\\Deep\\d.mlk"};
-    QTest::newRow("link listed after its target")
-        << QStringList{"C:\\L\\Zzz"} << QStringList{"C:\\L\\Real\\Deep"}
-        << QStringList{"Real\\r.mlk", "Real\\Deep\\d.mlk", "Zzz\\d.mlk"};
+            << QStringList{"C:\\L\\Aaa"} << QStringList{"C:\\L\\Real"}
+            << QStringList{"Aaa\\r.mlk", "Aaa\\Deep\\d.mlk", "Real\\r.mlk", "Real\\Deep\\d.mlk"};
+    QTest::newRow("link listed after its target") << QStringList{"C:\\L\\Zzz"} << QStringList{"C:\\L\\Real\\Deep"}
+                                                  << QStringList{"Real\\r.mlk", "Real\\Deep\\d.mlk", "Zzz\\d.mlk"};
     QTest::newRow("two links to one folder")
-        << QStringList{"C:\\L\\A1", "C:\\L\\A2"} << QStringList{"C:\\L\\Real\\Deep", "C:\\L\\Real\\Deep"}
-        << QStringList{"A1\\d.mlk", "A2\\d.mlk", "Real\\r.mlk", "Real\\Deep\\d.mlk"};
+            << QStringList{"C:\\L\\A1", "C:\\L\\A2"} << QStringList{"C:\\L\\Real\\Deep", "C:\\L\\Real\\Deep"}
+            << QStringList{"A1\\d.mlk", "A2\\d.mlk", "Real\\r.mlk", "Real\\Deep\\d.mlk"};
     // Up leads back to Real, which is on the path under either name: the search stops there both times.
     QTest::newRow("loop inside a folder reached twice")
-        << QStringList{"C:\\L\\Aaa", "C:\\L\\Real\\Deep\\Up"} << QStringList{"C:\\L\\Real", "C:\\L\\Real"}
-        << QStringList{"Aaa\\r.mlk", "Aaa\\Deep\\d.mlk", "Real\\r.mlk", "Real\\Deep\\d.mlk"};
+            << QStringList{"C:\\L\\Aaa", "C:\\L\\Real\\Deep\\Up"} << QStringList{"C:\\L\\Real", "C:\\L\\Real"}
+            << QStringList{"Aaa\\r.mlk", "Aaa\\Deep\\d.mlk", "Real\\r.mlk", "Real\\Deep\\d.mlk"};
 }
 
 // A folder reached by two paths is searched under both; only a way back to the path stops the search.
@@ -495,8 +490,8 @@ void TestFileSearch::tooManyRecordsIsRangeError()
     }
     QStringList masks(22, QStringLiteral("*"));
     QStringList names;
-    FindFilesByMasks(QStringLiteral("C:\\Many"), masks, nullptr, EveryAttribute, InclusiveAttrMode, false, names,
-                     false, 0, 65535);
+    FindFilesByMasks(QStringLiteral("C:\\Many"), masks, nullptr, EveryAttribute, InclusiveAttrMode, false, names, false,
+                     0, 65535);
     QCOMPARE(names.size(), 65535);
     QCOMPARE(names.at(3000), QStringLiteral("f0000"));
 

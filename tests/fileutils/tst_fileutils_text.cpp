@@ -85,8 +85,8 @@ void TestFileUtilsText::cleanLines_data()
     QTest::newRow("left only keeps trailing") << padded << 2 << "a \t|b\r\n|c";
     QTest::newRow("right only keeps leading") << padded << 4 << " \ta|\x01 b|c";
     QTest::newRow("trim wins over left") << padded << 3 << "a|b|c";
-    QTest::newRow("non-breaking space is not trimmed") << QString(QChar(0xA0)) + "a " << 1
-                                                         << QString(QChar(0xA0)) + "a";
+    QTest::newRow("non-breaking space is not trimmed")
+            << QString(QChar(0xA0)) + "a " << 1 << QString(QChar(0xA0)) + "a";
 
     const QString blanks = QStringLiteral("~| |\t");
     QTest::newRow("only blanks, leading") << blanks << 8 << "";
@@ -113,26 +113,46 @@ void TestFileUtilsText::posFrom_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("startPos");
     QTest::addColumn<int>("result");
-    QTest::newRow("one char from 3") << "a" << "banana" << 3 << 4;
-    QTest::newRow("one char at start") << "b" << "banana" << 1 << 1;
-    QTest::newRow("one char at end") << "a" << "banana" << 6 << 6;
-    QTest::newRow("one char missing") << "x" << "banana" << 1 << 0;
-    QTest::newRow("one char after last") << "b" << "banana" << 2 << 0;
-    QTest::newRow("ana from 1") << "ana" << "banana" << 1 << 2;
-    QTest::newRow("ana from 3") << "ana" << "banana" << 3 << 4;
-    QTest::newRow("ana from 5") << "ana" << "banana" << 5 << 0;
-    QTest::newRow("nab") << "nab" << "banana" << 1 << 0;
-    QTest::newRow("case counts") << "Ana" << "banana" << 1 << 0;
-    QTest::newRow("whole text") << "banana" << "banana" << 1 << 1;
-    QTest::newRow("longer than text") << "bananas" << "banana" << 1 << 0;
-    QTest::newRow("start beyond end") << "na" << "banana" << 7 << 0;
-    QTest::newRow("one char start beyond end") << "a" << "banana" << 7 << 0;
-    QTest::newRow("empty pattern") << "" << "banana" << 1 << 0;
-    QTest::newRow("empty text") << "a" << "" << 1 << 0;
-    QTest::newRow("repeated units") << "aab" << "aaaaab" << 1 << 4;
-    QTest::newRow("match at last start") << "xyz" << "abcxyz" << 1 << 4;
-    QTest::newRow("mismatch shifts past") << "abcd" << "abceabcd" << 1 << 5;
-    QTest::newRow("start at match") << "na" << "banana" << 5 << 5;
+    QTest::newRow("one char from 3") << "a"
+                                     << "banana" << 3 << 4;
+    QTest::newRow("one char at start") << "b"
+                                       << "banana" << 1 << 1;
+    QTest::newRow("one char at end") << "a"
+                                     << "banana" << 6 << 6;
+    QTest::newRow("one char missing") << "x"
+                                      << "banana" << 1 << 0;
+    QTest::newRow("one char after last") << "b"
+                                         << "banana" << 2 << 0;
+    QTest::newRow("ana from 1") << "ana"
+                                << "banana" << 1 << 2;
+    QTest::newRow("ana from 3") << "ana"
+                                << "banana" << 3 << 4;
+    QTest::newRow("ana from 5") << "ana"
+                                << "banana" << 5 << 0;
+    QTest::newRow("nab") << "nab"
+                         << "banana" << 1 << 0;
+    QTest::newRow("case counts") << "Ana"
+                                 << "banana" << 1 << 0;
+    QTest::newRow("whole text") << "banana"
+                                << "banana" << 1 << 1;
+    QTest::newRow("longer than text") << "bananas"
+                                      << "banana" << 1 << 0;
+    QTest::newRow("start beyond end") << "na"
+                                      << "banana" << 7 << 0;
+    QTest::newRow("one char start beyond end") << "a"
+                                               << "banana" << 7 << 0;
+    QTest::newRow("empty pattern") << ""
+                                   << "banana" << 1 << 0;
+    QTest::newRow("empty text") << "a"
+                                << "" << 1 << 0;
+    QTest::newRow("repeated units") << "aab"
+                                    << "aaaaab" << 1 << 4;
+    QTest::newRow("match at last start") << "xyz"
+                                         << "abcxyz" << 1 << 4;
+    QTest::newRow("mismatch shifts past") << "abcd"
+                                          << "abceabcd" << 1 << 5;
+    QTest::newRow("start at match") << "na"
+                                    << "banana" << 5 << 5;
 }
 
 void TestFileUtilsText::posFrom()
@@ -176,26 +196,24 @@ void TestFileUtilsText::attrMatches_data()
         int exact;
     };
     const Entry entries[] = {
-        {"A", 0x20, 0xE0, 0x60}, {"B0", 0x00, 0xC0, 0xC0}, {"B80", 0x80, 0xC0, 0xC0},
-        {"C", 0x21, 0x61, 0x61}, {"D", 0x10, 0x90, 0x90},  {"E", 0x12, 0x12, 0x12},
-        {"F", 0x30, 0xB0, 0x30},
+            {"A", 0x20, 0xE0, 0x60}, {"B0", 0x00, 0xC0, 0xC0}, {"B80", 0x80, 0xC0, 0xC0}, {"C", 0x21, 0x61, 0x61},
+            {"D", 0x10, 0x90, 0x90}, {"E", 0x12, 0x12, 0x12},  {"F", 0x30, 0xB0, 0x30},
     };
     struct Rule {
         int wanted;
-        int mode; // 1 inclusive, 0 exact
+        int mode;            // 1 inclusive, 0 exact
         const char *accepts; // entries accepted, by letter
     };
     const Rule rules[] = {
-        {0, 1, "AB"},        {0, 0, "B"},         {0x20, 0, "A"},     {0x10, 1, "DF"},
-        {0x50, 1, "ABDF"},   {0x96, 1, "DEF"},    {0x21, 1, "C"},     {0x21, 0, "C"},
-        {511, 1, "ABCDEF"},  {511, 0, "ABCDEF"},  {0x21, 7, "C"},     {0, 2, "B"},
+            {0, 1, "AB"},   {0, 0, "B"},    {0x20, 0, "A"},     {0x10, 1, "DF"},    {0x50, 1, "ABDF"}, {0x96, 1, "DEF"},
+            {0x21, 1, "C"}, {0x21, 0, "C"}, {511, 1, "ABCDEF"}, {511, 0, "ABCDEF"}, {0x21, 7, "C"},    {0, 2, "B"},
     };
     for (const Rule &rule : rules) {
         for (const Entry &entry : entries) {
             const bool accepted = QByteArray(rule.accepts).contains(entry.name[0]);
             const int normalised = rule.mode == 1 ? entry.inclusive : entry.exact;
             QTest::addRow("wanted %#x mode %d %s", rule.wanted, rule.mode, entry.name)
-                << rule.wanted << rule.mode << entry.attr << accepted << normalised;
+                    << rule.wanted << rule.mode << entry.attr << accepted << normalised;
         }
     }
     // Bits above the low seven are dropped from the entry before anything else.

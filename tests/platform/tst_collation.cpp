@@ -31,30 +31,54 @@ void TestCollation::compare_data()
     QTest::addColumn<QString>("b");
     QTest::addColumn<int>("sign");
 
-    QTest::newRow("underscore before digit") << "PWM_Remappable" << "PWM1" << -1;
-    QTest::newRow("digit before hyphenated word") << "PWM1" << "PWM-MC" << -1;
-    QTest::newRow("underscore before hyphenated word") << "PWM_Remappable" << "PWM-MC" << -1;
-    QTest::newRow("hyphen ignored at first") << "PWM-MC" << "PWMMB" << 1;
-    QTest::newRow("apostrophe ignored at first") << "it's" << "itr" << 1;
-    QTest::newRow("case ignored") << "Uart1" << "UART1" << 0;
-    QTest::newRow("case ignored with hyphen") << "pwm-mc" << "PWM-MC" << 0;
-    QTest::newRow("hyphen breaks a tie") << "co-op" << "coop" << 1;
-    QTest::newRow("apostrophe breaks a tie") << "can't" << "cant" << 1;
-    QTest::newRow("apostrophe before hyphen in a tie") << "co'op" << "co-op" << -1;
-    QTest::newRow("punctuation before digits") << "PWM~" << "PWM0" << -1;
-    QTest::newRow("underscore before backquote") << "a_" << "a`" << -1;
-    QTest::newRow("tilde before plus") << "a~" << "a+" << -1;
-    QTest::newRow("plus before less") << "a+" << "a<" << -1;
-    QTest::newRow("blank before exclamation") << "a b" << "a!b" << -1;
-    QTest::newRow("at before bracket") << "a@" << "a[" << -1;
-    QTest::newRow("greater before digit") << "a>" << "a0" << -1;
-    QTest::newRow("letters alphabetical") << "ADC" << "Button" << -1;
-    QTest::newRow("case does not order") << "adc" << "BUTTON" << -1;
-    QTest::newRow("prefix first") << "UART" << "UART1" << -1;
-    QTest::newRow("empty first") << "" << "A" << -1;
-    QTest::newRow("both empty") << "" << "" << 0;
-    QTest::newRow("hyphen alone is not empty") << "-" << "" << 1;
-    QTest::newRow("apostrophe alone is not empty") << "'" << "" << 1;
+    QTest::newRow("underscore before digit") << "PWM_Remappable"
+                                             << "PWM1" << -1;
+    QTest::newRow("digit before hyphenated word") << "PWM1"
+                                                  << "PWM-MC" << -1;
+    QTest::newRow("underscore before hyphenated word") << "PWM_Remappable"
+                                                       << "PWM-MC" << -1;
+    QTest::newRow("hyphen ignored at first") << "PWM-MC"
+                                             << "PWMMB" << 1;
+    QTest::newRow("apostrophe ignored at first") << "it's"
+                                                 << "itr" << 1;
+    QTest::newRow("case ignored") << "Uart1"
+                                  << "UART1" << 0;
+    QTest::newRow("case ignored with hyphen") << "pwm-mc"
+                                              << "PWM-MC" << 0;
+    QTest::newRow("hyphen breaks a tie") << "co-op"
+                                         << "coop" << 1;
+    QTest::newRow("apostrophe breaks a tie") << "can't"
+                                             << "cant" << 1;
+    QTest::newRow("apostrophe before hyphen in a tie") << "co'op"
+                                                       << "co-op" << -1;
+    QTest::newRow("punctuation before digits") << "PWM~"
+                                               << "PWM0" << -1;
+    QTest::newRow("underscore before backquote") << "a_"
+                                                 << "a`" << -1;
+    QTest::newRow("tilde before plus") << "a~"
+                                       << "a+" << -1;
+    QTest::newRow("plus before less") << "a+"
+                                      << "a<" << -1;
+    QTest::newRow("blank before exclamation") << "a b"
+                                              << "a!b" << -1;
+    QTest::newRow("at before bracket") << "a@"
+                                       << "a[" << -1;
+    QTest::newRow("greater before digit") << "a>"
+                                          << "a0" << -1;
+    QTest::newRow("letters alphabetical") << "ADC"
+                                          << "Button" << -1;
+    QTest::newRow("case does not order") << "adc"
+                                         << "BUTTON" << -1;
+    QTest::newRow("prefix first") << "UART"
+                                  << "UART1" << -1;
+    QTest::newRow("empty first") << ""
+                                 << "A" << -1;
+    QTest::newRow("both empty") << ""
+                                << "" << 0;
+    QTest::newRow("hyphen alone is not empty") << "-"
+                                               << "" << 1;
+    QTest::newRow("apostrophe alone is not empty") << "'"
+                                                   << "" << 1;
     QTest::newRow("accented letter near its base") << QString::fromUtf8("é") << "f" << -1;
 }
 

@@ -65,23 +65,39 @@ void TestDirectoryListing::maskMatching_data()
     QTest::addColumn<QString>("mask");
     QTest::addColumn<bool>("matches");
 
-    QTest::newRow("extension, other case") << "Foo.MLK" << "*.mlk" << true;
-    QTest::newRow("mask in capitals") << "foo.mlk" << "*.MLK" << true;
-    QTest::newRow("longer extension") << "foo.mlkx" << "*.mlk" << false;
-    QTest::newRow("star-dot-star without dot") << "README" << "*.*" << true;
-    QTest::newRow("star-dot-star on dot-dot") << ".." << "*.*" << true;
-    QTest::newRow("star") << "anything.at.all" << "*" << true;
-    QTest::newRow("question mark") << "abc" << "a?c" << true;
-    QTest::newRow("question mark needs one") << "ac" << "a?c" << false;
-    QTest::newRow("star run") << "abbbc" << "a*c" << true;
-    QTest::newRow("star then more") << "abcd" << "a*c" << false;
-    QTest::newRow("backtracking") << "a.b.c" << "*.c" << true;
-    QTest::newRow("several stars") << "mixed_star_word" << "*x*d*" << true;
-    QTest::newRow("several stars fail") << "mixed_star_word" << "*x*q*" << false;
-    QTest::newRow("exact other case") << "Makefile" << "MAKEFILE" << true;
+    QTest::newRow("extension, other case") << "Foo.MLK"
+                                           << "*.mlk" << true;
+    QTest::newRow("mask in capitals") << "foo.mlk"
+                                      << "*.MLK" << true;
+    QTest::newRow("longer extension") << "foo.mlkx"
+                                      << "*.mlk" << false;
+    QTest::newRow("star-dot-star without dot") << "README"
+                                               << "*.*" << true;
+    QTest::newRow("star-dot-star on dot-dot") << ".."
+                                              << "*.*" << true;
+    QTest::newRow("star") << "anything.at.all"
+                          << "*" << true;
+    QTest::newRow("question mark") << "abc"
+                                   << "a?c" << true;
+    QTest::newRow("question mark needs one") << "ac"
+                                             << "a?c" << false;
+    QTest::newRow("star run") << "abbbc"
+                              << "a*c" << true;
+    QTest::newRow("star then more") << "abcd"
+                                    << "a*c" << false;
+    QTest::newRow("backtracking") << "a.b.c"
+                                  << "*.c" << true;
+    QTest::newRow("several stars") << "mixed_star_word"
+                                   << "*x*d*" << true;
+    QTest::newRow("several stars fail") << "mixed_star_word"
+                                        << "*x*q*" << false;
+    QTest::newRow("exact other case") << "Makefile"
+                                      << "MAKEFILE" << true;
     QTest::newRow("non-ASCII letters") << QString::fromUtf8("Äpfel.txt") << QString::fromUtf8("äPFEL.*") << true;
-    QTest::newRow("empty mask") << "x" << "" << false;
-    QTest::newRow("dot is not a wildcard") << "fooXmlk" << "foo.mlk" << false;
+    QTest::newRow("empty mask") << "x"
+                                << "" << false;
+    QTest::newRow("dot is not a wildcard") << "fooXmlk"
+                                           << "foo.mlk" << false;
 }
 
 void TestDirectoryListing::maskMatching()
@@ -165,7 +181,8 @@ void TestDirectoryListing::attributesAndSize()
     QVERIFY(QFile::link(QStringLiteral("ro.txt"), prefix.host(QStringLiteral("C:\\A\\rolink"))));
 
     const QList<DirectoryEntry> entries = listDirectory(QStringLiteral("C:\\A\\*"));
-    QFile::setPermissions(prefix.host(QStringLiteral("C:\\A\\rodir")), readOnly | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(prefix.host(QStringLiteral("C:\\A\\rodir")),
+                          readOnly | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const DirectoryEntry *entry = findEntry(entries, name);
     QVERIFY2(entry, qPrintable(namesOf(entries).join(QLatin1Char(','))));
     QCOMPARE(entry->attributes, attributes);

@@ -91,7 +91,9 @@ int inChildProcess(rlim_t fileSizeLimit, const std::function<int()> &work)
         if (geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(100);
         std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit {fileSizeLimit, fileSizeLimit};
+        struct rlimit limit {
+            fileSizeLimit, fileSizeLimit
+        };
         ::setrlimit(RLIMIT_FSIZE, &limit);
         ::_exit(work());
     }
@@ -145,7 +147,8 @@ void TestFileReplace::fullDiskKeepsOldFile()
     const QStringList namesBefore = namesIn(folder);
 
     const QString message = writeError("C:\\Full\\Chipsift.ini", QByteArray(5000, 'x'));
-    QCOMPARE(message, QStringLiteral("Cannot create file \"C:\\Full\\Chipsift.ini\". There is not enough space on the disk."));
+    QCOMPARE(message,
+             QStringLiteral("Cannot create file \"C:\\Full\\Chipsift.ini\". There is not enough space on the disk."));
     QCOMPARE(namesIn(folder), namesBefore);
     if (exists)
         QCOMPARE(prefix.readFile("C:\\Full\\Chipsift.ini"), oldContent);
@@ -238,7 +241,8 @@ void TestFileReplace::replacedFileKeepsWhatBelongsToIt()
             QSKIP("the file system here takes no user attributes");
     } else if (what == "acl") {
         const QByteArray acl = aclGrantingUser4321();
-        if (::setxattr(hostName(file).constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0) != 0)
+        if (::setxattr(hostName(file).constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0)
+            != 0)
             QSKIP("the file system here takes no access control lists");
     } else if (what == "owner") {
         if (geteuid() != 0)

@@ -185,28 +185,36 @@ void TestIniFile::newKeysAndSectionsKeepOtherLines_data()
                           "[TypeSelection]\r\n"
                           "Value=3\r\n");
     QTest::newRow("key after last key, not after blank and comment")
-        << file << "PIC" << "mB"
-        << QByteArray("; settings\r\n[PIC]\r\nmP=a\r\nOther = z\r\nmB=v\r\n\r\n; a comment\r\n[TypeSelection]\r\nValue=3\r\n");
+            << file << "PIC"
+            << "mB"
+            << QByteArray(
+                       "; settings\r\n[PIC]\r\nmP=a\r\nOther = z\r\nmB=v\r\n\r\n; a comment\r\n[TypeSelection]\r\nValue=3\r\n");
     QTest::newRow("existing key replaced in place")
-        << file << "PIC" << "MP"
-        << QByteArray("; settings\r\n[PIC]\r\nmP=v\r\nOther = z\r\n\r\n; a comment\r\n[TypeSelection]\r\nValue=3\r\n");
+            << file << "PIC"
+            << "MP"
+            << QByteArray(
+                       "; settings\r\n[PIC]\r\nmP=v\r\nOther = z\r\n\r\n; a comment\r\n[TypeSelection]\r\nValue=3\r\n");
     QTest::newRow("new section at the end")
-        << file << "dsPIC" << "mP"
-        << QByteArray("; settings\r\n[PIC]\r\nmP=a\r\nOther = z\r\n\r\n; a comment\r\n[TypeSelection]\r\nValue=3\r\n"
-                      "[dsPIC]\r\nmP=v\r\n");
-    QTest::newRow("section without keys") << QByteArray("[PIC]\r\n\r\n[X]\r\n") << "PIC" << "mP"
-                                          << QByteArray("[PIC]\r\nmP=v\r\n\r\n[X]\r\n");
-    QTest::newRow("last line without break") << QByteArray("[PIC]\r\nmP=a") << "PIC" << "mB"
-                                             << QByteArray("[PIC]\r\nmP=a\r\nmB=v\r\n");
-    QTest::newRow("new section after unterminated line") << QByteArray("[PIC]\r\nmP=a") << "PIC32" << "mC"
-                                                         << QByteArray("[PIC]\r\nmP=a\r\n[PIC32]\r\nmC=v\r\n");
-    QTest::newRow("lf lines kept") << QByteArray("[PIC]\nmP=a\n# note\n") << "PIC" << "mB"
-                                   << QByteArray("[PIC]\nmP=a\nmB=v\r\n# note\n");
-    QTest::newRow("value with blanks replaced, line break kept") << QByteArray("[PIC]\n  mP = \" old \"\n[X]\n")
-                                                                 << "PIC" << "mP" << QByteArray("[PIC]\nmP=v\n[X]\n");
-    QTest::newRow("key line before any section ignored") << QByteArray("mP=top\r\n[PIC]\r\n") << "PIC" << "mP"
-                                                          << QByteArray("mP=top\r\n[PIC]\r\nmP=v\r\n");
-    QTest::newRow("empty file") << QByteArray() << "PIC" << "mP" << QByteArray("[PIC]\r\nmP=v\r\n");
+            << file << "dsPIC"
+            << "mP"
+            << QByteArray(
+                       "; settings\r\n[PIC]\r\nmP=a\r\nOther = z\r\n\r\n; a comment\r\n[TypeSelection]\r\nValue=3\r\n"
+                       "[dsPIC]\r\nmP=v\r\n");
+    QTest::newRow("section without keys") << QByteArray("[PIC]\r\n\r\n[X]\r\n") << "PIC"
+                                          << "mP" << QByteArray("[PIC]\r\nmP=v\r\n\r\n[X]\r\n");
+    QTest::newRow("last line without break") << QByteArray("[PIC]\r\nmP=a") << "PIC"
+                                             << "mB" << QByteArray("[PIC]\r\nmP=a\r\nmB=v\r\n");
+    QTest::newRow("new section after unterminated line") << QByteArray("[PIC]\r\nmP=a") << "PIC32"
+                                                         << "mC" << QByteArray("[PIC]\r\nmP=a\r\n[PIC32]\r\nmC=v\r\n");
+    QTest::newRow("lf lines kept") << QByteArray("[PIC]\nmP=a\n# note\n") << "PIC"
+                                   << "mB" << QByteArray("[PIC]\nmP=a\nmB=v\r\n# note\n");
+    QTest::newRow("value with blanks replaced, line break kept")
+            << QByteArray("[PIC]\n  mP = \" old \"\n[X]\n") << "PIC"
+            << "mP" << QByteArray("[PIC]\nmP=v\n[X]\n");
+    QTest::newRow("key line before any section ignored") << QByteArray("mP=top\r\n[PIC]\r\n") << "PIC"
+                                                         << "mP" << QByteArray("mP=top\r\n[PIC]\r\nmP=v\r\n");
+    QTest::newRow("empty file") << QByteArray() << "PIC"
+                                << "mP" << QByteArray("[PIC]\r\nmP=v\r\n");
 }
 
 void TestIniFile::newKeysAndSectionsKeepOtherLines()
@@ -256,43 +264,61 @@ void TestIniFile::everyOtherByteKept_data()
     QTest::addColumn<QByteArray>("after");
 
     const QByteArray nul(1, '\0');
-    const QByteArray noted = "[PIC]\r\nmP=C:\\A\r\nnote=a" + nul + "b\r\n[dsPIC]\r\nmP=C:\\B\r\n[TypeSelection]\r\nValue=1\r\n";
+    const QByteArray noted = "[PIC]\r\nmP=C:\\A\r\nnote=a" + nul
+                             + "b\r\n[dsPIC]\r\nmP=C:\\B\r\n[TypeSelection]\r\nValue=1\r\n";
     QTest::newRow("nul inside a line, sections after it")
-        << noted << "TypeSelection" << "Value" << "2"
-        << "[PIC]\r\nmP=C:\\A\r\nnote=a" + nul + "b\r\n[dsPIC]\r\nmP=C:\\B\r\n[TypeSelection]\r\nValue=2\r\n";
+            << noted << "TypeSelection"
+            << "Value"
+            << "2"
+            << "[PIC]\r\nmP=C:\\A\r\nnote=a" + nul + "b\r\n[dsPIC]\r\nmP=C:\\B\r\n[TypeSelection]\r\nValue=2\r\n";
     QTest::newRow("key added after a line with a nul")
-        << noted << "PIC" << "mB" << "C:\\N"
-        << "[PIC]\r\nmP=C:\\A\r\nnote=a" + nul + "b\r\nmB=C:\\N\r\n[dsPIC]\r\nmP=C:\\B\r\n[TypeSelection]\r\nValue=1\r\n";
-    QTest::newRow("nul in the line written")
-        << "[S]\r\nk=1" + nul + "x\r\n[T]\r\n" << "S" << "k" << "2" << QByteArray("[S]\r\nk=2\r\n[T]\r\n");
+            << noted << "PIC"
+            << "mB"
+            << "C:\\N"
+            << "[PIC]\r\nmP=C:\\A\r\nnote=a" + nul
+                       + "b\r\nmB=C:\\N\r\n[dsPIC]\r\nmP=C:\\B\r\n[TypeSelection]\r\nValue=1\r\n";
+    QTest::newRow("nul in the line written") << "[S]\r\nk=1" + nul + "x\r\n[T]\r\n"
+                                             << "S"
+                                             << "k"
+                                             << "2" << QByteArray("[S]\r\nk=2\r\n[T]\r\n");
 
     const QByteArray undefined("; \x81\x8D\x8F\x90\x9D\r\n[S]\r\nk=\x81\x9D\r\n[T]\r\nx=1\r\n");
     QTest::newRow("undefined code page bytes, key replaced")
-        << undefined << "T" << "x" << "2" << QByteArray("; \x81\x8D\x8F\x90\x9D\r\n[S]\r\nk=\x81\x9D\r\n[T]\r\nx=2\r\n");
+            << undefined << "T"
+            << "x"
+            << "2" << QByteArray("; \x81\x8D\x8F\x90\x9D\r\n[S]\r\nk=\x81\x9D\r\n[T]\r\nx=2\r\n");
     QTest::newRow("undefined code page bytes, key added")
-        << undefined << "S" << "n" << QString::fromUtf8("é")
-        << QByteArray("; \x81\x8D\x8F\x90\x9D\r\n[S]\r\nk=\x81\x9D\r\nn=\xE9\r\n[T]\r\nx=1\r\n");
-    QTest::newRow("lone cr and lf breaks kept")
-        << QByteArray("[S]\rk=1\n\n[T]\r\r\nx=1") << "S" << "k" << "2" << QByteArray("[S]\rk=2\n\n[T]\r\r\nx=1");
+            << undefined << "S"
+            << "n" << QString::fromUtf8("é")
+            << QByteArray("; \x81\x8D\x8F\x90\x9D\r\n[S]\r\nk=\x81\x9D\r\nn=\xE9\r\n[T]\r\nx=1\r\n");
+    QTest::newRow("lone cr and lf breaks kept") << QByteArray("[S]\rk=1\n\n[T]\r\r\nx=1") << "S"
+                                                << "k"
+                                                << "2" << QByteArray("[S]\rk=2\n\n[T]\r\r\nx=1");
 
     QTest::newRow("utf-8 mark, invalid bytes elsewhere")
-        << QByteArray("\xEF\xBB\xBF[S]\r\nbad=\xFF\xC3\r\n[T]\r\nx=1\r\n") << "T" << "x" << QString::fromUtf8("é")
-        << QByteArray("\xEF\xBB\xBF[S]\r\nbad=\xFF\xC3\r\n[T]\r\nx=\xC3\xA9\r\n");
-    QTest::newRow("utf-8 mark, nul elsewhere")
-        << "\xEF\xBB\xBF[S]\r\nn=" + nul + "\r\n[T]\r\nx=1\r\n" << "T" << "x" << "2"
-        << "\xEF\xBB\xBF[S]\r\nn=" + nul + "\r\n[T]\r\nx=2\r\n";
-    QTest::newRow("utf-8 mark, new section")
-        << QByteArray("\xEF\xBB\xBF[S]\r\nk=\xC3\xA9") << "T" << "x" << "1"
-        << QByteArray("\xEF\xBB\xBF[S]\r\nk=\xC3\xA9\r\n[T]\r\nx=1\r\n");
-    QTest::newRow("utf-16le mark, odd last byte stays last")
-        << utf16le("[S]\r\nk=1\r\n") + "Z" << "T" << "x" << "2" << utf16le("[S]\r\nk=1\r\n[T]\r\nx=2\r\n") + "Z";
+            << QByteArray("\xEF\xBB\xBF[S]\r\nbad=\xFF\xC3\r\n[T]\r\nx=1\r\n") << "T"
+            << "x" << QString::fromUtf8("é") << QByteArray("\xEF\xBB\xBF[S]\r\nbad=\xFF\xC3\r\n[T]\r\nx=\xC3\xA9\r\n");
+    QTest::newRow("utf-8 mark, nul elsewhere") << "\xEF\xBB\xBF[S]\r\nn=" + nul + "\r\n[T]\r\nx=1\r\n"
+                                               << "T"
+                                               << "x"
+                                               << "2"
+                                               << "\xEF\xBB\xBF[S]\r\nn=" + nul + "\r\n[T]\r\nx=2\r\n";
+    QTest::newRow("utf-8 mark, new section") << QByteArray("\xEF\xBB\xBF[S]\r\nk=\xC3\xA9") << "T"
+                                             << "x"
+                                             << "1" << QByteArray("\xEF\xBB\xBF[S]\r\nk=\xC3\xA9\r\n[T]\r\nx=1\r\n");
+    QTest::newRow("utf-16le mark, odd last byte stays last") << utf16le("[S]\r\nk=1\r\n") + "Z"
+                                                             << "T"
+                                                             << "x"
+                                                             << "2" << utf16le("[S]\r\nk=1\r\n[T]\r\nx=2\r\n") + "Z";
     QTest::newRow("utf-16be mark, nul inside a line")
-        << utf16be(QStringLiteral("[S]\r\nn=a") + QChar(0) + QStringLiteral("b\r\nk=1\r\n")) << "S" << "k" << "2"
-        << utf16be(QStringLiteral("[S]\r\nn=a") + QChar(0) + QStringLiteral("b\r\nk=2\r\n"));
+            << utf16be(QStringLiteral("[S]\r\nn=a") + QChar(0) + QStringLiteral("b\r\nk=1\r\n")) << "S"
+            << "k"
+            << "2" << utf16be(QStringLiteral("[S]\r\nn=a") + QChar(0) + QStringLiteral("b\r\nk=2\r\n"));
     // Read as ANSI, such a file has a NUL after every character; the new section follows all of it.
     QTest::newRow("utf-16le without mark")
-        << unmarkedUtf16le("[TypeSelection]\r\nValue=3\r\n") << "TypeSelection" << "Value" << "0"
-        << unmarkedUtf16le("[TypeSelection]\r\nValue=3\r\n") + "\r\n[TypeSelection]\r\nValue=0\r\n";
+            << unmarkedUtf16le("[TypeSelection]\r\nValue=3\r\n") << "TypeSelection"
+            << "Value"
+            << "0" << unmarkedUtf16le("[TypeSelection]\r\nValue=3\r\n") + "\r\n[TypeSelection]\r\nValue=0\r\n";
 }
 
 // A write changes the bytes of its own line, or inserts new ones, and no other byte of the file.
@@ -345,9 +371,12 @@ void TestIniFile::refusedWrite_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("a folder in the file's place") << "C:\\Cfg\\Folder.ini" << "Unable to write to C:\\Cfg\\Folder.ini";
-    QTest::newRow("under a plain file") << "C:/Cfg/plain.txt/x.ini" << "Unable to write to C:/Cfg/plain.txt/x.ini";
-    QTest::newRow("missing folder") << "C:\\NoDir\\x.ini" << "Unable to write to C:\\NoDir\\x.ini";
+    QTest::newRow("a folder in the file's place") << "C:\\Cfg\\Folder.ini"
+                                                  << "Unable to write to C:\\Cfg\\Folder.ini";
+    QTest::newRow("under a plain file") << "C:/Cfg/plain.txt/x.ini"
+                                        << "Unable to write to C:/Cfg/plain.txt/x.ini";
+    QTest::newRow("missing folder") << "C:\\NoDir\\x.ini"
+                                    << "Unable to write to C:\\NoDir\\x.ini";
 }
 
 void TestIniFile::refusedWrite()
@@ -438,7 +467,8 @@ void TestIniFile::fullDiskKeepsFile()
     SmallDisk disk(prefix.host("C:\\Cfg"));
     if (!disk.isMounted())
         QSKIP("a small file system cannot be mounted here (this takes root)");
-    const QByteArray before("[TypeSelection]\r\nValue=1\r\n[PIC]\r\nmC=C:\\Program Files\\Compilers\\mikroC PRO for PIC\\Defs\r\n");
+    const QByteArray before(
+            "[TypeSelection]\r\nValue=1\r\n[PIC]\r\nmC=C:\\Program Files\\Compilers\\mikroC PRO for PIC\\Defs\r\n");
     prefix.writeFile(iniPath, before);
     disk.fill();
     IniFile ini(iniPath);
@@ -450,7 +480,8 @@ void TestIniFile::fullDiskKeepsFile()
     }
     QCOMPARE(message, QStringLiteral("Unable to write to C:\\Cfg\\Chipsift.ini"));
     QCOMPARE(prefix.readFile(iniPath), before);
-    QCOMPARE(QDir(prefix.host("C:\\Cfg")).entryList(QDir::Files | QDir::Hidden), (QStringList{"Chipsift.ini", "filler"}));
+    QCOMPARE(QDir(prefix.host("C:\\Cfg")).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"Chipsift.ini", "filler"}));
 }
 
 // A settings file that is a link is written through to a regular file and refused for anything else.

@@ -71,31 +71,33 @@ void TestTextFile::decode_data()
                                      << QString::fromUtf8("€ŠŸ\u00A0Äéÿ") << TextEncoding::Ansi;
     QTest::newRow("ansi undefined byte") << bytes({'a', 0x81, 'b'}) << QString::fromUtf8("a\u0081b")
                                          << TextEncoding::Ansi;
-    QTest::newRow("utf-8 without mark is ansi") << QByteArray("\xC3\xA9") << QString::fromUtf8("Ã©")
-                                                << TextEncoding::Ansi;
+    QTest::newRow("utf-8 without mark is ansi")
+            << QByteArray("\xC3\xA9") << QString::fromUtf8("Ã©") << TextEncoding::Ansi;
     QTest::newRow("utf-8 mark") << QByteArray("\xEF\xBB\xBF\xC3\xA9\xE2\x82\xAC") << QString::fromUtf8("é€")
                                 << TextEncoding::Utf8;
     QTest::newRow("utf-8 mark only") << QByteArray("\xEF\xBB\xBF") << QString() << TextEncoding::Utf8;
-    QTest::newRow("utf-8 invalid bytes") << QByteArray("\xEF\xBB\xBF" "a\xFF\xC3") << QString::fromUtf8("a\uFFFD\uFFFD")
-                                         << TextEncoding::Utf8;
+    QTest::newRow("utf-8 invalid bytes") << QByteArray("\xEF\xBB\xBF"
+                                                       "a\xFF\xC3")
+                                         << QString::fromUtf8("a\uFFFD\uFFFD") << TextEncoding::Utf8;
     QTest::newRow("utf-16le mark") << bytes({0xFF, 0xFE, 'a', 0, 0xAC, 0x20}) << QString::fromUtf8("a€")
                                    << TextEncoding::Utf16LE;
     QTest::newRow("utf-16be mark") << bytes({0xFE, 0xFF, 0, 'a', 0x20, 0xAC}) << QString::fromUtf8("a€")
                                    << TextEncoding::Utf16BE;
     QTest::newRow("utf-16le odd trailing byte") << bytes({0xFF, 0xFE, 'a', 0, 'b'}) << "a" << TextEncoding::Utf16LE;
     QTest::newRow("utf-16be lone byte after mark") << bytes({0xFE, 0xFF, 'a'}) << "" << TextEncoding::Utf16BE;
-    QTest::newRow("utf-8 second mark is text") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a") << QString(QChar(0xFEFF)) + QLatin1Char('a')
-                                             << TextEncoding::Utf8;
-    QTest::newRow("utf-16le second mark is text") << bytes({0xFF, 0xFE, 0xFF, 0xFE, 'a', 0}) << QString(QChar(0xFEFF)) + QLatin1Char('a')
-                                                  << TextEncoding::Utf16LE;
-    QTest::newRow("utf-16be second mark is text") << bytes({0xFE, 0xFF, 0xFE, 0xFF, 0, 'a'}) << QString(QChar(0xFEFF)) + QLatin1Char('a')
-                                                  << TextEncoding::Utf16BE;
+    QTest::newRow("utf-8 second mark is text") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                                             "a")
+                                               << QString(QChar(0xFEFF)) + QLatin1Char('a') << TextEncoding::Utf8;
+    QTest::newRow("utf-16le second mark is text") << bytes({0xFF, 0xFE, 0xFF, 0xFE, 'a', 0})
+                                                  << QString(QChar(0xFEFF)) + QLatin1Char('a') << TextEncoding::Utf16LE;
+    QTest::newRow("utf-16be second mark is text") << bytes({0xFE, 0xFF, 0xFE, 0xFF, 0, 'a'})
+                                                  << QString(QChar(0xFEFF)) + QLatin1Char('a') << TextEncoding::Utf16BE;
     QTest::newRow("nul ends ansi") << QByteArray("ab\0cd", 5) << "ab" << TextEncoding::Ansi;
     QTest::newRow("nul first") << QByteArray("\0cd", 3) << "" << TextEncoding::Ansi;
     QTest::newRow("nul ends utf-16le") << bytes({0xFF, 0xFE, 'a', 0, 0, 0, 'b', 0}) << "a" << TextEncoding::Utf16LE;
     QTest::newRow("nul ends utf-8") << QByteArray("\xEF\xBB\xBFx\0y", 6) << "x" << TextEncoding::Utf8;
-    QTest::newRow("mark not at start is text") << QByteArray("a\xFF\xFE") << QString::fromUtf8("aÿþ")
-                                               << TextEncoding::Ansi;
+    QTest::newRow("mark not at start is text")
+            << QByteArray("a\xFF\xFE") << QString::fromUtf8("aÿþ") << TextEncoding::Ansi;
     QTest::newRow("empty") << QByteArray() << "" << TextEncoding::Ansi;
 }
 
@@ -119,18 +121,25 @@ void TestTextFile::encode_data()
     QTest::newRow("ansi lacks character") << QString::fromUtf8("x中y") << TextEncoding::Ansi << QByteArray("x?y");
     QTest::newRow("ansi lacks surrogate pair") << QString::fromUtf8("x😀y") << TextEncoding::Ansi << QByteArray("x?y");
     // An unpaired surrogate is one character the code page lacks; the one after it is its own.
-    QTest::newRow("ansi lone high surrogate") << QStringLiteral(u"A\xD800" u"B") << TextEncoding::Ansi << QByteArray("A?B");
-    QTest::newRow("ansi lone low surrogate") << QStringLiteral(u"A\xDC00" u"B") << TextEncoding::Ansi << QByteArray("A?B");
+    QTest::newRow("ansi lone high surrogate") << QStringLiteral(u"A\xD800"
+                                                                u"B")
+                                              << TextEncoding::Ansi << QByteArray("A?B");
+    QTest::newRow("ansi lone low surrogate") << QStringLiteral(u"A\xDC00"
+                                                               u"B")
+                                             << TextEncoding::Ansi << QByteArray("A?B");
     QTest::newRow("ansi high surrogate before line break")
-        << QStringLiteral(u"Lib\xD83D\r\nNext\r\n") << TextEncoding::Ansi << QByteArray("Lib?\r\nNext\r\n");
+            << QStringLiteral(u"Lib\xD83D\r\nNext\r\n") << TextEncoding::Ansi << QByteArray("Lib?\r\nNext\r\n");
     QTest::newRow("ansi high surrogate before a pair")
-        << QStringLiteral(u"\xD83D\xD83D\xDE00\xE9") << TextEncoding::Ansi << bytes({'?', '?', 0xE9});
+            << QStringLiteral(u"\xD83D\xD83D\xDE00\xE9") << TextEncoding::Ansi << bytes({'?', '?', 0xE9});
     QTest::newRow("ansi low before high surrogate")
-        << QStringLiteral(u"\xDE00\xD83Dz") << TextEncoding::Ansi << QByteArray("??z");
-    QTest::newRow("ansi high surrogate at the end") << QStringLiteral(u"ab\xD83D") << TextEncoding::Ansi << QByteArray("ab?");
+            << QStringLiteral(u"\xDE00\xD83Dz") << TextEncoding::Ansi << QByteArray("??z");
+    QTest::newRow("ansi high surrogate at the end")
+            << QStringLiteral(u"ab\xD83D") << TextEncoding::Ansi << QByteArray("ab?");
     QTest::newRow("utf-8") << QString::fromUtf8("é") << TextEncoding::Utf8 << QByteArray("\xEF\xBB\xBF\xC3\xA9");
-    QTest::newRow("utf-16le") << QString::fromUtf8("a€") << TextEncoding::Utf16LE << bytes({0xFF, 0xFE, 'a', 0, 0xAC, 0x20});
-    QTest::newRow("utf-16be") << QString::fromUtf8("a€") << TextEncoding::Utf16BE << bytes({0xFE, 0xFF, 0, 'a', 0x20, 0xAC});
+    QTest::newRow("utf-16le") << QString::fromUtf8("a€") << TextEncoding::Utf16LE
+                              << bytes({0xFF, 0xFE, 'a', 0, 0xAC, 0x20});
+    QTest::newRow("utf-16be") << QString::fromUtf8("a€") << TextEncoding::Utf16BE
+                              << bytes({0xFE, 0xFF, 0, 'a', 0x20, 0xAC});
     QTest::newRow("empty ansi") << QString() << TextEncoding::Ansi << QByteArray();
     QTest::newRow("empty utf-8") << QString() << TextEncoding::Utf8 << QByteArray("\xEF\xBB\xBF");
 }
@@ -178,14 +187,15 @@ void TestTextFile::loadAndSaveKeepEncoding_data()
 
     QTest::newRow("ansi, lf") << QByteArray("P16F84A\n\xE9t\xE9\n") << QStringList{"P16F84A", QString::fromUtf8("été")}
                               << TextEncoding::Ansi << QByteArray("P16F84A\r\n\xE9t\xE9\r\n");
-    QTest::newRow("ansi, no final break") << QByteArray("a\rb") << QStringList{"a", "b"} << TextEncoding::Ansi
-                                          << QByteArray("a\r\nb\r\n");
+    QTest::newRow("ansi, no final break")
+            << QByteArray("a\rb") << QStringList{"a", "b"} << TextEncoding::Ansi << QByteArray("a\r\nb\r\n");
     QTest::newRow("ansi, nul") << QByteArray("a\r\nb\0c\r\nd", 10) << QStringList{"a", "b"} << TextEncoding::Ansi
                                << QByteArray("a\r\nb\r\n");
-    QTest::newRow("utf-8") << QByteArray("\xEF\xBB\xBF\xE2\x82\xAC\r\n\r\nx") << QStringList{QString::fromUtf8("€"), "", "x"}
-                           << TextEncoding::Utf8 << QByteArray("\xEF\xBB\xBF\xE2\x82\xAC\r\n\r\nx\r\n");
-    QTest::newRow("utf-16le") << bytes({0xFF, 0xFE, 'a', 0, '\n', 0, 0x2D, 0x4E}) << QStringList{"a", QString::fromUtf8("中")}
-                              << TextEncoding::Utf16LE
+    QTest::newRow("utf-8") << QByteArray("\xEF\xBB\xBF\xE2\x82\xAC\r\n\r\nx")
+                           << QStringList{QString::fromUtf8("€"), "", "x"} << TextEncoding::Utf8
+                           << QByteArray("\xEF\xBB\xBF\xE2\x82\xAC\r\n\r\nx\r\n");
+    QTest::newRow("utf-16le") << bytes({0xFF, 0xFE, 'a', 0, '\n', 0, 0x2D, 0x4E})
+                              << QStringList{"a", QString::fromUtf8("中")} << TextEncoding::Utf16LE
                               << bytes({0xFF, 0xFE, 'a', 0, '\r', 0, '\n', 0, 0x2D, 0x4E, '\r', 0, '\n', 0});
     QTest::newRow("utf-16be") << bytes({0xFE, 0xFF, 0, 'a', 0, '\r'}) << QStringList{"a"} << TextEncoding::Utf16BE
                               << bytes({0xFE, 0xFF, 0, 'a', 0, '\r', 0, '\n'});
@@ -355,7 +365,8 @@ void TestTextFile::sizeLimitRefusesLargerFiles()
     } catch (const FileOpenError &error) {
         QVERIFY(refused);
         QCOMPARE(error.message(), QStringLiteral("Cannot open file \"C:\\Work\\big.mlk\". The file is larger than %1 "
-                                                 "bytes, more than a file of its kind holds.").arg(limit));
+                                                 "bytes, more than a file of its kind holds.")
+                                          .arg(limit));
     }
 }
 
@@ -365,10 +376,13 @@ void TestTextFile::openErrorsNameFullPath_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("missing file, relative name")
-        << "missing.txt" << "Cannot open file \"C:\\Work\\missing.txt\". The system cannot find the file specified.";
+            << "missing.txt"
+            << "Cannot open file \"C:\\Work\\missing.txt\". The system cannot find the file specified.";
     QTest::newRow("missing folder")
-        << "C:\\Work\\..\\NoDir\\x.txt" << "Cannot open file \"C:\\NoDir\\x.txt\". The system cannot find the path specified.";
-    QTest::newRow("a folder") << "Sub" << "Cannot open file \"C:\\Work\\Sub\". Access is denied.";
+            << "C:\\Work\\..\\NoDir\\x.txt"
+            << "Cannot open file \"C:\\NoDir\\x.txt\". The system cannot find the path specified.";
+    QTest::newRow("a folder") << "Sub"
+                              << "Cannot open file \"C:\\Work\\Sub\". Access is denied.";
 }
 
 void TestTextFile::openErrorsNameFullPath()
@@ -395,13 +409,14 @@ void TestTextFile::createErrorsNameFullPath_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("a folder in the file's place")
-        << "Sub" << "Cannot create file \"C:\\Work\\Sub\". Access is denied.";
+    QTest::newRow("a folder in the file's place") << "Sub"
+                                                  << "Cannot create file \"C:\\Work\\Sub\". Access is denied.";
     QTest::newRow("missing folder")
-        << ".\\NoDir\\x.txt" << "Cannot create file \"C:\\Work\\NoDir\\x.txt\". The system cannot find the path specified.";
+            << ".\\NoDir\\x.txt"
+            << "Cannot create file \"C:\\Work\\NoDir\\x.txt\". The system cannot find the path specified.";
     QTest::newRow("a file in a folder's place")
-        << "C:/Work/plain.txt/x.txt"
-        << "Cannot create file \"C:\\Work\\plain.txt\\x.txt\". The system cannot find the path specified.";
+            << "C:/Work/plain.txt/x.txt"
+            << "Cannot create file \"C:\\Work\\plain.txt\\x.txt\". The system cannot find the path specified.";
 }
 
 void TestTextFile::createErrorsNameFullPath()

@@ -11,8 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdio>
@@ -122,39 +122,74 @@ void TestWinPath::expandFileName_data()
     QTest::addColumn<QString>("expected");
 
     const QString cur = QStringLiteral("C:\\Work\\Sub");
-    QTest::newRow("absolute") << cur << "C:\\a\\b" << "C:\\a\\b";
-    QTest::newRow("slashes") << cur << "C:/a/b" << "C:\\a\\b";
-    QTest::newRow("repeated delimiters") << cur << "C:\\a\\\\\\b" << "C:\\a\\b";
-    QTest::newRow("dot") << cur << "C:\\a\\.\\b" << "C:\\a\\b";
-    QTest::newRow("dot-dot") << cur << "C:\\a\\b\\..\\c" << "C:\\a\\c";
-    QTest::newRow("dot-dot above root") << cur << "C:\\..\\..\\a" << "C:\\a";
-    QTest::newRow("root") << cur << "C:\\" << "C:\\";
-    QTest::newRow("trailing delimiter kept") << cur << "C:\\a\\" << "C:\\a\\";
-    QTest::newRow("final dot") << cur << "C:\\a\\." << "C:\\a";
-    QTest::newRow("final dot-dot") << cur << "C:\\a\\b\\.." << "C:\\a";
-    QTest::newRow("dot-dot to root") << cur << "C:\\a\\..\\" << "C:\\";
-    QTest::newRow("rooted takes current drive") << cur << "\\foo" << "C:\\foo";
-    QTest::newRow("double slash is not a share") << cur << "//a//b" << "C:\\a\\b";
-    QTest::newRow("relative") << cur << "foo\\bar" << "C:\\Work\\Sub\\foo\\bar";
-    QTest::newRow("relative dot-dot") << cur << "..\\x" << "C:\\Work\\x";
-    QTest::newRow("relative dot") << cur << "." << "C:\\Work\\Sub";
-    QTest::newRow("drive-relative on current drive") << cur << "C:foo" << "C:\\Work\\Sub\\foo";
-    QTest::newRow("drive-relative lower case") << cur << "c:foo" << "C:\\Work\\Sub\\foo";
-    QTest::newRow("drive alone") << cur << "C:" << "C:\\Work\\Sub\\";
-    QTest::newRow("drive-relative other drive") << cur << "D:foo" << "D:\\foo";
-    QTest::newRow("other drive alone") << cur << "D:" << "D:\\";
-    QTest::newRow("drive letter kept as written") << cur << "c:\\A\\b" << "c:\\A\\b";
-    QTest::newRow("empty") << cur << "" << "";
-    QTest::newRow("current at root") << "C:\\" << "x" << "C:\\x";
-    QTest::newRow("current in lower case") << "c:\\work" << "\\foo" << "c:\\foo";
-    QTest::newRow("final period") << cur << "C:\\Data.\\Ver2." << "C:\\Data\\Ver2";
-    QTest::newRow("final periods and blanks") << cur << "C:\\a\\b. .  " << "C:\\a\\b";
-    QTest::newRow("one period off a directory") << cur << "C:\\a..\\b" << "C:\\a.\\b";
-    QTest::newRow("blank kept before a delimiter") << cur << "C:\\a \\b" << "C:\\a \\b";
-    QTest::newRow("periods only, trimmed to the delimiter") << cur << "C:\\a\\..." << "C:\\a\\";
-    QTest::newRow("relative periods only") << cur << "..." << "C:\\Work\\Sub\\";
-    QTest::newRow("relative name with period") << cur << "foo." << "C:\\Work\\Sub\\foo";
-    QTest::newRow("relative name with blank") << cur << "foo " << "C:\\Work\\Sub\\foo";
+    QTest::newRow("absolute") << cur << "C:\\a\\b"
+                              << "C:\\a\\b";
+    QTest::newRow("slashes") << cur << "C:/a/b"
+                             << "C:\\a\\b";
+    QTest::newRow("repeated delimiters") << cur << "C:\\a\\\\\\b"
+                                         << "C:\\a\\b";
+    QTest::newRow("dot") << cur << "C:\\a\\.\\b"
+                         << "C:\\a\\b";
+    QTest::newRow("dot-dot") << cur << "C:\\a\\b\\..\\c"
+                             << "C:\\a\\c";
+    QTest::newRow("dot-dot above root") << cur << "C:\\..\\..\\a"
+                                        << "C:\\a";
+    QTest::newRow("root") << cur << "C:\\"
+                          << "C:\\";
+    QTest::newRow("trailing delimiter kept") << cur << "C:\\a\\"
+                                             << "C:\\a\\";
+    QTest::newRow("final dot") << cur << "C:\\a\\."
+                               << "C:\\a";
+    QTest::newRow("final dot-dot") << cur << "C:\\a\\b\\.."
+                                   << "C:\\a";
+    QTest::newRow("dot-dot to root") << cur << "C:\\a\\..\\"
+                                     << "C:\\";
+    QTest::newRow("rooted takes current drive") << cur << "\\foo"
+                                                << "C:\\foo";
+    QTest::newRow("double slash is not a share") << cur << "//a//b"
+                                                 << "C:\\a\\b";
+    QTest::newRow("relative") << cur << "foo\\bar"
+                              << "C:\\Work\\Sub\\foo\\bar";
+    QTest::newRow("relative dot-dot") << cur << "..\\x"
+                                      << "C:\\Work\\x";
+    QTest::newRow("relative dot") << cur << "."
+                                  << "C:\\Work\\Sub";
+    QTest::newRow("drive-relative on current drive") << cur << "C:foo"
+                                                     << "C:\\Work\\Sub\\foo";
+    QTest::newRow("drive-relative lower case") << cur << "c:foo"
+                                               << "C:\\Work\\Sub\\foo";
+    QTest::newRow("drive alone") << cur << "C:"
+                                 << "C:\\Work\\Sub\\";
+    QTest::newRow("drive-relative other drive") << cur << "D:foo"
+                                                << "D:\\foo";
+    QTest::newRow("other drive alone") << cur << "D:"
+                                       << "D:\\";
+    QTest::newRow("drive letter kept as written") << cur << "c:\\A\\b"
+                                                  << "c:\\A\\b";
+    QTest::newRow("empty") << cur << ""
+                           << "";
+    QTest::newRow("current at root") << "C:\\"
+                                     << "x"
+                                     << "C:\\x";
+    QTest::newRow("current in lower case") << "c:\\work"
+                                           << "\\foo"
+                                           << "c:\\foo";
+    QTest::newRow("final period") << cur << "C:\\Data.\\Ver2."
+                                  << "C:\\Data\\Ver2";
+    QTest::newRow("final periods and blanks") << cur << "C:\\a\\b. .  "
+                                              << "C:\\a\\b";
+    QTest::newRow("one period off a directory") << cur << "C:\\a..\\b"
+                                                << "C:\\a.\\b";
+    QTest::newRow("blank kept before a delimiter") << cur << "C:\\a \\b"
+                                                   << "C:\\a \\b";
+    QTest::newRow("periods only, trimmed to the delimiter") << cur << "C:\\a\\..."
+                                                            << "C:\\a\\";
+    QTest::newRow("relative periods only") << cur << "..."
+                                           << "C:\\Work\\Sub\\";
+    QTest::newRow("relative name with period") << cur << "foo."
+                                               << "C:\\Work\\Sub\\foo";
+    QTest::newRow("relative name with blank") << cur << "foo "
+                                              << "C:\\Work\\Sub\\foo";
 }
 
 void TestWinPath::expandFileName()
@@ -212,14 +247,46 @@ void TestWinPath::pathParts_data()
     QTest::addColumn<QString>("extension");
     QTest::addColumn<QString>("withIni");
 
-    QTest::newRow("full") << "C:\\a\\b.txt" << "b.txt" << "C:\\a\\" << ".txt" << "C:\\a\\b.ini";
-    QTest::newRow("two dots") << "C:\\a\\b.c.txt" << "b.c.txt" << "C:\\a\\" << ".txt" << "C:\\a\\b.c.ini";
-    QTest::newRow("dot in directory only") << "C:\\a.d\\b" << "b" << "C:\\a.d\\" << "" << "C:\\a.d\\b.ini";
-    QTest::newRow("drive only") << "C:b.x" << "b.x" << "C:" << ".x" << "C:b.ini";
-    QTest::newRow("leading dot") << "C:\\.cfg" << ".cfg" << "C:\\" << ".cfg" << "C:\\.ini";
-    QTest::newRow("bare name") << "name" << "name" << "" << "" << "name.ini";
-    QTest::newRow("trailing delimiter") << "C:\\a\\" << "" << "C:\\a\\" << "" << "C:\\a\\.ini";
-    QTest::newRow("empty") << "" << "" << "" << "" << ".ini";
+    QTest::newRow("full") << "C:\\a\\b.txt"
+                          << "b.txt"
+                          << "C:\\a\\"
+                          << ".txt"
+                          << "C:\\a\\b.ini";
+    QTest::newRow("two dots") << "C:\\a\\b.c.txt"
+                              << "b.c.txt"
+                              << "C:\\a\\"
+                              << ".txt"
+                              << "C:\\a\\b.c.ini";
+    QTest::newRow("dot in directory only") << "C:\\a.d\\b"
+                                           << "b"
+                                           << "C:\\a.d\\"
+                                           << ""
+                                           << "C:\\a.d\\b.ini";
+    QTest::newRow("drive only") << "C:b.x"
+                                << "b.x"
+                                << "C:"
+                                << ".x"
+                                << "C:b.ini";
+    QTest::newRow("leading dot") << "C:\\.cfg"
+                                 << ".cfg"
+                                 << "C:\\"
+                                 << ".cfg"
+                                 << "C:\\.ini";
+    QTest::newRow("bare name") << "name"
+                               << "name"
+                               << ""
+                               << ""
+                               << "name.ini";
+    QTest::newRow("trailing delimiter") << "C:\\a\\"
+                                        << ""
+                                        << "C:\\a\\"
+                                        << ""
+                                        << "C:\\a\\.ini";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << ""
+                           << ""
+                           << ".ini";
 }
 
 void TestWinPath::pathParts()
@@ -242,10 +309,18 @@ void TestWinPath::trailingDelimiter_data()
     QTest::addColumn<QString>("with");
     QTest::addColumn<QString>("without");
 
-    QTest::newRow("empty") << "" << "\\" << "";
-    QTest::newRow("root") << "C:\\" << "C:\\" << "C:";
-    QTest::newRow("directory") << "C:\\a" << "C:\\a\\" << "C:\\a";
-    QTest::newRow("two delimiters") << "C:\\a\\\\" << "C:\\a\\\\" << "C:\\a\\";
+    QTest::newRow("empty") << ""
+                           << "\\"
+                           << "";
+    QTest::newRow("root") << "C:\\"
+                          << "C:\\"
+                          << "C:";
+    QTest::newRow("directory") << "C:\\a"
+                               << "C:\\a\\"
+                               << "C:\\a";
+    QTest::newRow("two delimiters") << "C:\\a\\\\"
+                                    << "C:\\a\\\\"
+                                    << "C:\\a\\";
 }
 
 void TestWinPath::trailingDelimiter()
@@ -263,15 +338,24 @@ void TestWinPath::hostPathThroughDriveLinks_data()
     QTest::addColumn<QString>("windowsPath");
     QTest::addColumn<QString>("expected"); // "<C>" stands for drive_c, "<D>" for the d: target
 
-    QTest::newRow("drive c") << "C:\\a\\b.txt" << "<C>/a/b.txt";
-    QTest::newRow("drive c root") << "C:\\" << "<C>";
-    QTest::newRow("lower-case letter") << "c:\\a" << "<C>/a";
-    QTest::newRow("trailing delimiter") << "C:\\a\\" << "<C>/a";
-    QTest::newRow("custom d link") << "D:\\x\\y" << "<D>/x/y";
-    QTest::newRow("drive z") << "Z:\\usr\\lib" << "/usr/lib";
-    QTest::newRow("z root") << "Z:\\" << "/";
-    QTest::newRow("unmapped drive") << "Q:\\x" << "";
-    QTest::newRow("expanded first") << "C:/a/./b/../c" << "<C>/a/c";
+    QTest::newRow("drive c") << "C:\\a\\b.txt"
+                             << "<C>/a/b.txt";
+    QTest::newRow("drive c root") << "C:\\"
+                                  << "<C>";
+    QTest::newRow("lower-case letter") << "c:\\a"
+                                       << "<C>/a";
+    QTest::newRow("trailing delimiter") << "C:\\a\\"
+                                        << "<C>/a";
+    QTest::newRow("custom d link") << "D:\\x\\y"
+                                   << "<D>/x/y";
+    QTest::newRow("drive z") << "Z:\\usr\\lib"
+                             << "/usr/lib";
+    QTest::newRow("z root") << "Z:\\"
+                            << "/";
+    QTest::newRow("unmapped drive") << "Q:\\x"
+                                    << "";
+    QTest::newRow("expanded first") << "C:/a/./b/../c"
+                                    << "<C>/a/c";
 }
 
 void TestWinPath::hostPathThroughDriveLinks()
@@ -293,8 +377,12 @@ void TestWinPath::hostPathFallsBackWithoutLinks_data()
     QTest::addColumn<QString>("windowsPath");
     QTest::addColumn<QString>("expected"); // "<P>" stands for the prefix
 
-    QTest::newRow("c without link") << "c:" << "C:\\a" << "<P>/drive_c/a";
-    QTest::newRow("z without link") << "z:" << "Z:\\usr" << "/usr";
+    QTest::newRow("c without link") << "c:"
+                                    << "C:\\a"
+                                    << "<P>/drive_c/a";
+    QTest::newRow("z without link") << "z:"
+                                    << "Z:\\usr"
+                                    << "/usr";
 }
 
 void TestWinPath::hostPathFallsBackWithoutLinks()
@@ -369,11 +457,16 @@ void TestWinPath::componentsFoundIgnoringCase_data()
     QTest::addColumn<QString>("windowsPath");
     QTest::addColumn<QString>("expected"); // relative to drive_c
 
-    QTest::newRow("stored case") << "C:\\DATA\\sub\\file.txt" << "Data/Sub/File.TXT";
-    QTest::newRow("missing keeps written case") << "C:\\data\\SUB\\New\\More" << "Data/Sub/New/More";
-    QTest::newRow("exact lower") << "C:\\abc\\x" << "abc/x";
-    QTest::newRow("exact upper") << "C:\\ABC\\x" << "ABC/x";
-    QTest::newRow("after a missing one") << "C:\\none\\data" << "none/data";
+    QTest::newRow("stored case") << "C:\\DATA\\sub\\file.txt"
+                                 << "Data/Sub/File.TXT";
+    QTest::newRow("missing keeps written case") << "C:\\data\\SUB\\New\\More"
+                                                << "Data/Sub/New/More";
+    QTest::newRow("exact lower") << "C:\\abc\\x"
+                                 << "abc/x";
+    QTest::newRow("exact upper") << "C:\\ABC\\x"
+                                 << "ABC/x";
+    QTest::newRow("after a missing one") << "C:\\none\\data"
+                                         << "none/data";
 }
 
 void TestWinPath::componentsFoundIgnoringCase()
@@ -395,13 +488,27 @@ void TestWinPath::namesInCurrentDirectory_data()
     QTest::addColumn<QString>("madeAfterSet"); // a file created once the directory is current, or ""
     QTest::addColumn<QString>("expected");     // relative to the current directory's host directory
 
-    QTest::newRow("exact name") << "File.TXT" << "" << "File.TXT";
-    QTest::newRow("case variant") << "file.txt" << "" << "File.TXT";
-    QTest::newRow("directory") << "SUB" << "" << "Sub";
-    QTest::newRow("missing keeps written case") << "New.Txt" << "" << "New.Txt";
-    QTest::newRow("made after set, case variant") << "LATE.txt" << "Late.TXT" << "Late.TXT";
-    QTest::newRow("exact name made after set wins") << "file.txt" << "file.txt" << "file.txt";
-    QTest::newRow("dot-dot is no plain name") << "..\\Other.txt" << "" << "../Other.txt";
+    QTest::newRow("exact name") << "File.TXT"
+                                << ""
+                                << "File.TXT";
+    QTest::newRow("case variant") << "file.txt"
+                                  << ""
+                                  << "File.TXT";
+    QTest::newRow("directory") << "SUB"
+                               << ""
+                               << "Sub";
+    QTest::newRow("missing keeps written case") << "New.Txt"
+                                                << ""
+                                                << "New.Txt";
+    QTest::newRow("made after set, case variant") << "LATE.txt"
+                                                  << "Late.TXT"
+                                                  << "Late.TXT";
+    QTest::newRow("exact name made after set wins") << "file.txt"
+                                                    << "file.txt"
+                                                    << "file.txt";
+    QTest::newRow("dot-dot is no plain name") << "..\\Other.txt"
+                                              << ""
+                                              << "../Other.txt";
 }
 
 // Names of the current directory resolve as any full path does.
@@ -420,7 +527,8 @@ void TestWinPath::namesInCurrentDirectory()
         prefix.writeFile(QStringLiteral("C:\\Work\\Data\\") + madeAfterSet, "y");
 
     const QString resolved = hostPath(name);
-    QCOMPARE(QDir::cleanPath(resolved), QDir::cleanPath(prefix.host(QStringLiteral("C:\\Work\\Data")) + u'/' + expected));
+    QCOMPARE(QDir::cleanPath(resolved),
+             QDir::cleanPath(prefix.host(QStringLiteral("C:\\Work\\Data")) + u'/' + expected));
     // The same name reached through the directory written in another case.
     QCOMPARE(resolved, hostPath(QStringLiteral("C:\\WORK\\data\\") + name));
     // The name as written, for a caller to try before the lookup.
@@ -450,15 +558,24 @@ void TestWinPath::windowsPathTakesDeepestRoot_data()
     QTest::addColumn<QString>("hostPath"); // "<C>" stands for drive_c, "<P>" for the prefix
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("inside c") << "<C>/Prog/x.exe" << "C:\\Prog\\x.exe";
-    QTest::newRow("c root") << "<C>" << "C:\\";
-    QTest::newRow("missing tail") << "<C>/no/such" << "C:\\no\\such";
-    QTest::newRow("deeper drive, lowest letter of a tie") << "<C>/Deep/f" << "D:\\f";
-    QTest::newRow("deeper drive root") << "<C>/Deep" << "D:\\";
-    QTest::newRow("through the link") << "<P>/dosdevices/c:/Prog" << "C:\\Prog";
-    QTest::newRow("dot-dot") << "<C>/Deep/../Prog" << "C:\\Prog";
-    QTest::newRow("outside the prefix") << "/usr/lib" << "Z:\\usr\\lib";
-    QTest::newRow("host root") << "/" << "Z:\\";
+    QTest::newRow("inside c") << "<C>/Prog/x.exe"
+                              << "C:\\Prog\\x.exe";
+    QTest::newRow("c root") << "<C>"
+                            << "C:\\";
+    QTest::newRow("missing tail") << "<C>/no/such"
+                                  << "C:\\no\\such";
+    QTest::newRow("deeper drive, lowest letter of a tie") << "<C>/Deep/f"
+                                                          << "D:\\f";
+    QTest::newRow("deeper drive root") << "<C>/Deep"
+                                       << "D:\\";
+    QTest::newRow("through the link") << "<P>/dosdevices/c:/Prog"
+                                      << "C:\\Prog";
+    QTest::newRow("dot-dot") << "<C>/Deep/../Prog"
+                             << "C:\\Prog";
+    QTest::newRow("outside the prefix") << "/usr/lib"
+                                        << "Z:\\usr\\lib";
+    QTest::newRow("host root") << "/"
+                               << "Z:\\";
 }
 
 void TestWinPath::windowsPathTakesDeepestRoot()
@@ -484,12 +601,30 @@ void TestWinPath::setCurrentDirectory_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("hostDirectory"); // on C:
 
-    QTest::newRow("absolute") << "C:\\" << "C:\\Work" << "C:\\Work" << "C:\\Work";
-    QTest::newRow("written case kept") << "C:\\" << "c:\\work\\SUB\\" << "c:\\work\\SUB" << "C:\\Work\\Sub";
-    QTest::newRow("relative") << "C:\\Work" << "Sub" << "C:\\Work\\Sub" << "C:\\Work\\Sub";
-    QTest::newRow("parent") << "C:\\Work\\Sub" << ".." << "C:\\Work" << "C:\\Work";
-    QTest::newRow("root") << "C:\\Work" << "\\" << "C:\\" << "C:\\";
-    QTest::newRow("link to a directory") << "C:\\" << "C:\\Link" << "C:\\Link" << "C:\\Work";
+    QTest::newRow("absolute") << "C:\\"
+                              << "C:\\Work"
+                              << "C:\\Work"
+                              << "C:\\Work";
+    QTest::newRow("written case kept") << "C:\\"
+                                       << "c:\\work\\SUB\\"
+                                       << "c:\\work\\SUB"
+                                       << "C:\\Work\\Sub";
+    QTest::newRow("relative") << "C:\\Work"
+                              << "Sub"
+                              << "C:\\Work\\Sub"
+                              << "C:\\Work\\Sub";
+    QTest::newRow("parent") << "C:\\Work\\Sub"
+                            << ".."
+                            << "C:\\Work"
+                            << "C:\\Work";
+    QTest::newRow("root") << "C:\\Work"
+                          << "\\"
+                          << "C:\\"
+                          << "C:\\";
+    QTest::newRow("link to a directory") << "C:\\"
+                                         << "C:\\Link"
+                                         << "C:\\Link"
+                                         << "C:\\Work";
 }
 
 void TestWinPath::setCurrentDirectory()
@@ -513,11 +648,16 @@ void TestWinPath::failedSetRaisesInOutError_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("missing") << "C:\\Missing" << "I/O error 3";
-    QTest::newRow("missing parent") << "C:\\Missing\\Sub" << "I/O error 3";
-    QTest::newRow("below a file") << "C:\\file.txt\\Sub" << "I/O error 3";
-    QTest::newRow("a file") << "C:\\file.txt" << "I/O error 267";
-    QTest::newRow("unmapped drive") << "Q:\\" << "I/O error 3";
+    QTest::newRow("missing") << "C:\\Missing"
+                             << "I/O error 3";
+    QTest::newRow("missing parent") << "C:\\Missing\\Sub"
+                                    << "I/O error 3";
+    QTest::newRow("below a file") << "C:\\file.txt\\Sub"
+                                  << "I/O error 3";
+    QTest::newRow("a file") << "C:\\file.txt"
+                            << "I/O error 267";
+    QTest::newRow("unmapped drive") << "Q:\\"
+                                    << "I/O error 3";
 }
 
 void TestWinPath::failedSetRaisesInOutError()
@@ -551,11 +691,14 @@ void TestWinPath::inaccessibleDirectoryIsAccessDenied()
 
 void TestWinPath::hostDirectoryEnteredExactly_data()
 {
-    QTest::addColumn<QString>("folder");  // on C:, beside the folder Windows' trimming makes of it
+    QTest::addColumn<QString>("folder"); // on C:, beside the folder Windows' trimming makes of it
     QTest::addColumn<QString>("trimmed");
-    QTest::newRow("trailing blank") << "defs " << "defs";
-    QTest::newRow("trailing period") << "old." << "old";
-    QTest::newRow("trailing periods and blanks") << "v2. ." << "v2";
+    QTest::newRow("trailing blank") << "defs "
+                                    << "defs";
+    QTest::newRow("trailing period") << "old."
+                                     << "old";
+    QTest::newRow("trailing periods and blanks") << "v2. ."
+                                                 << "v2";
 }
 
 // A host folder entered by its own name stays that folder for every path within it, although
@@ -578,7 +721,8 @@ void TestWinPath::hostDirectoryEnteredExactly()
     QCOMPARE(currentDirectory(), windows);
     QCOMPARE(QDir::currentPath(), canonical(host));
     QCOMPARE(platform::expandFileName(QStringLiteral("f.txt")), windows + QStringLiteral("\\f.txt"));
-    QCOMPARE(platform::expandFileName(windows + QStringLiteral("\\sub\\..\\f.txt")), windows + QStringLiteral("\\f.txt"));
+    QCOMPARE(platform::expandFileName(windows + QStringLiteral("\\sub\\..\\f.txt")),
+             windows + QStringLiteral("\\f.txt"));
     QCOMPARE(platform::expandFileName(windows + QStringLiteral("\\..\\x")), QStringLiteral("C:\\x"));
     QCOMPARE(hostPath(platform::expandFileName(QStringLiteral(".\\f.txt"))), host + QStringLiteral("/f.txt"));
     QVERIFY(directoryExists(withTrailingDelimiter(windows)));
@@ -676,13 +820,22 @@ void TestWinPath::programFileIsPathStartedBy_data()
     QTest::addColumn<QString>("expected"); // empty: the probe's own file, links resolved
 
     const QString link = QStringLiteral("Other Folder/Chipsift Link");
-    QTest::newRow("link, absolute path") << "Start Here" << "<base>/Other Folder/Chipsift Link" << link << link;
-    QTest::newRow("link, from its own folder") << "Other Folder" << "./Chipsift Link" << link << link;
-    QTest::newRow("link, through a parent folder") << "Start Here" << "../Other Folder/Chipsift Link" << link << link;
-    QTest::newRow("copy") << "Start Here" << "../Copy/Chipsift" << "Copy/Chipsift" << "Copy/Chipsift";
-    QTest::newRow("name found through PATH") << "Other Folder" << "Chipsift Link" << link << "";
-    QTest::newRow("first argument names another file") << "Start Here" << "../Copy/Chipsift" << link << "";
-    QTest::newRow("first argument names no file") << "Start Here" << "./Gone/Chipsift" << link << "";
+    QTest::newRow("link, absolute path") << "Start Here"
+                                         << "<base>/Other Folder/Chipsift Link" << link << link;
+    QTest::newRow("link, from its own folder") << "Other Folder"
+                                               << "./Chipsift Link" << link << link;
+    QTest::newRow("link, through a parent folder") << "Start Here"
+                                                   << "../Other Folder/Chipsift Link" << link << link;
+    QTest::newRow("copy") << "Start Here"
+                          << "../Copy/Chipsift"
+                          << "Copy/Chipsift"
+                          << "Copy/Chipsift";
+    QTest::newRow("name found through PATH") << "Other Folder"
+                                             << "Chipsift Link" << link << "";
+    QTest::newRow("first argument names another file") << "Start Here"
+                                                       << "../Copy/Chipsift" << link << "";
+    QTest::newRow("first argument names no file") << "Start Here"
+                                                  << "./Gone/Chipsift" << link << "";
 }
 
 // A copy of the program on Windows, or a link to it, is a program file in its own folder, whose
@@ -706,9 +859,9 @@ void TestWinPath::programFileIsPathStartedBy()
 
     QProcess process;
     process.setWorkingDirectory(base + QLatin1Char('/') + startIn);
-    process.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("exec -a \"$0\" \"$1\""),
-                                           firstArgument.replace(QLatin1String("<base>"), base),
-                                           base + QLatin1Char('/') + executed});
+    process.start(QStringLiteral("bash"),
+                  {QStringLiteral("-c"), QStringLiteral("exec -a \"$0\" \"$1\""),
+                   firstArgument.replace(QLatin1String("<base>"), base), base + QLatin1Char('/') + executed});
     QVERIFY(process.waitForFinished());
     QCOMPARE(process.exitCode(), 0);
 

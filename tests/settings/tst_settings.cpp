@@ -88,9 +88,9 @@ private slots:
         const QString dsPic = DefaultDefsDirsPublic[1];
         QTest::newRow("none") << QStringList() << QList<int>();
         QTest::newRow("two, in table order") << QStringList{pic, dsPic} << QList<int>{1, 6};
-        QTest::newRow("letter case of the folders differs")
-                << QStringList{QStringLiteral("C:\\users\\public\\documents\\mikroelektronika\\MIKROC PRO FOR PIC\\defs")}
-                << QList<int>{6};
+        QTest::newRow("letter case of the folders differs") << QStringList{QStringLiteral(
+                "C:\\users\\public\\documents\\mikroelektronika\\MIKROC PRO FOR PIC\\defs")}
+                                                            << QList<int>{6};
         QTest::newRow("Defs is a file") << QStringList{QStringLiteral("file:") + pic} << QList<int>();
         QTest::newRow("only the compiler's folder") << QStringList{platform::directoryPart(pic)} << QList<int>();
     }
@@ -112,11 +112,16 @@ private slots:
     {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("exact") << "mP - PIC32" << "dir2";
-        QTest::newRow("last") << "mC - PIC32" << "dir8";
-        QTest::newRow("letter case differs") << "mp - PIC32" << "";
-        QTest::newRow("trailing blank") << "mP - PIC32 " << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("exact") << "mP - PIC32"
+                               << "dir2";
+        QTest::newRow("last") << "mC - PIC32"
+                              << "dir8";
+        QTest::newRow("letter case differs") << "mp - PIC32"
+                                             << "";
+        QTest::newRow("trailing blank") << "mP - PIC32 "
+                                        << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void defsDirOfType()
     {
@@ -249,7 +254,7 @@ private slots:
         completeSettings(DefaultDefsDirsPublic);
         const QByteArray after = settingsFileBytes();
         QVERIFY2(after.startsWith("[pic]\r\nMP=\r\nmb = \"Q:\\quoted\" \r\nmC="), after.constData());
-        QCOMPARE(after.count("mP="), 2);   // dsPIC and PIC32 only: PIC's is present, empty
+        QCOMPARE(after.count("mP="), 2); // dsPIC and PIC32 only: PIC's is present, empty
         QCOMPARE(after.count("[PIC]"), 0);
         QCOMPARE(after.count("Value="), 0);
 
@@ -288,7 +293,8 @@ private slots:
         if (!bytes.isEmpty())
             writeSettingsFile(bytes);
         DefsDirArray asCompleted;
-        const SavedSelection selection = readSettingsAsCompleted(settingsFilePath(), DefaultDefsDirsPublic, asCompleted);
+        const SavedSelection selection = readSettingsAsCompleted(settingsFilePath(), DefaultDefsDirsPublic,
+                                                                 asCompleted);
         QCOMPARE(QFile::exists(settingsHostPath()), !bytes.isEmpty());
         QCOMPARE(settingsFileBytes(), bytes);
 
@@ -343,13 +349,15 @@ private slots:
         QTest::addColumn<QStringList>("listed");
         QTest::addColumn<int>("expected");
         const QStringList listed{"mB - PIC", "mC - PIC", "mC - PIC32"};
-        QTest::newRow("a compiler installed before the saved one") << QByteArray("Value=0\r\nCaption=mC - PIC") << listed << 1;
+        QTest::newRow("a compiler installed before the saved one")
+                << QByteArray("Value=0\r\nCaption=mC - PIC") << listed << 1;
         QTest::newRow("caption and position agree") << QByteArray("Value=2\r\nCaption=mC - PIC32") << listed << 2;
         QTest::newRow("no caption: position, as in older files") << QByteArray("Value=1") << listed << 1;
         QTest::newRow("caption no longer listed") << QByteArray("Value=2\r\nCaption=mP - dsPIC") << listed << 2;
         QTest::newRow("caption in another letter case") << QByteArray("Value=0\r\nCaption=mc - pic") << listed << 0;
         QTest::newRow("empty caption") << QByteArray("Value=2\r\nCaption=") << listed << 2;
-        QTest::newRow("position past the end, caption listed") << QByteArray("Value=7\r\nCaption=mB - PIC") << listed << 0;
+        QTest::newRow("position past the end, caption listed")
+                << QByteArray("Value=7\r\nCaption=mB - PIC") << listed << 0;
         QTest::newRow("nothing listed") << QByteArray("Value=3\r\nCaption=mC - PIC") << QStringList() << 3;
     }
     void positionToSelect()
@@ -370,14 +378,22 @@ private slots:
     {
         QTest::addColumn<QString>("value"); // <C> is drive_c's host path
         QTest::addColumn<QString>("expected");
-        QTest::newRow("host path inside drive C") << "<C>/Elsewhere/Defs" << "C:\\Elsewhere\\Defs";
-        QTest::newRow("host path with . and ..") << "<C>/Elsewhere/./x/../Defs" << "C:\\Elsewhere\\Defs";
-        QTest::newRow("host path outside the prefix") << "/tmp" << "Z:\\tmp";
-        QTest::newRow("host root") << "/" << "Z:\\";
-        QTest::newRow("Windows path") << "D:\\Defs" << "D:\\Defs";
-        QTest::newRow("Windows path from the root of the current drive") << "\\Defs" << "\\Defs";
-        QTest::newRow("relative Windows path") << "Defs" << "Defs";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("host path inside drive C") << "<C>/Elsewhere/Defs"
+                                                  << "C:\\Elsewhere\\Defs";
+        QTest::newRow("host path with . and ..") << "<C>/Elsewhere/./x/../Defs"
+                                                 << "C:\\Elsewhere\\Defs";
+        QTest::newRow("host path outside the prefix") << "/tmp"
+                                                      << "Z:\\tmp";
+        QTest::newRow("host root") << "/"
+                                   << "Z:\\";
+        QTest::newRow("Windows path") << "D:\\Defs"
+                                      << "D:\\Defs";
+        QTest::newRow("Windows path from the root of the current drive") << "\\Defs"
+                                                                         << "\\Defs";
+        QTest::newRow("relative Windows path") << "Defs"
+                                               << "Defs";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void hostPathValues()
     {

@@ -11,5 +11,4 @@ QString publicDefsDir(const QString &compiler);
 
 // The bytes of a small MCU definition file: some content around a library block with one <LIB>
 // element per name, CR LF line ends, in the given encoding (with its byte-order mark).
-QByteArray definitionFile(const QStringList &libraries,
-                          platform::TextEncoding encoding = platform::TextEncoding::Ansi);
+QByteArray definitionFile(const QStringList &libraries, platform::TextEncoding encoding = platform::TextEncoding::Ansi);

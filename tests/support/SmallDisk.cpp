@@ -14,7 +14,8 @@ SmallDisk::SmallDisk(const QString &hostFolder, int kilobytes)
 {
     QDir().mkpath(hostFolder);
     const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k,mode=0777";
-    m_mounted = ::mount("chipsift-test", QFile::encodeName(hostFolder).constData(), "tmpfs", 0, options.constData()) == 0;
+    m_mounted = ::mount("chipsift-test", QFile::encodeName(hostFolder).constData(), "tmpfs", 0, options.constData())
+                == 0;
 }
 
 SmallDisk::~SmallDisk()
@@ -30,10 +31,8 @@ void SmallDisk::fill() const
     if (fd < 0)
         return;
     const QByteArray block(4096, 'f');
-    while (::write(fd, block.constData(), size_t(block.size())) > 0) {
-    }
+    while (::write(fd, block.constData(), size_t(block.size())) > 0) {}
     // The last block may have been taken in part only.
-    while (::write(fd, "f", 1) > 0) {
-    }
+    while (::write(fd, "f", 1) > 0) {}
     ::close(fd);
 }

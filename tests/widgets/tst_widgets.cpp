@@ -37,12 +37,16 @@ private slots:
         QTest::addColumn<QString>("put");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("lines") << "A\nB\n" << "A\r\nB\r\n";
-        QTest::newRow("CR LF and CR") << "A\r\nB\rC" << "A\r\nB\r\nC";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("lines") << "A\nB\n"
+                               << "A\r\nB\r\n";
+        QTest::newRow("CR LF and CR") << "A\r\nB\rC"
+                                      << "A\r\nB\r\nC";
         QTest::newRow("no-break space") << QStringLiteral("P18F\u00A0452") << QStringLiteral("P18F\u00A0452");
         QTest::newRow("line separator") << QStringLiteral("A\u2028B\n") << QStringLiteral("A\u2028B\r\n");
-        QTest::newRow("tab") << "A\tB" << "A\tB";
+        QTest::newRow("tab") << "A\tB"
+                             << "A\tB";
     }
 
     void memoTextKeepsEveryCharacter()
@@ -77,17 +81,18 @@ private slots:
         const QSize viewer(296, 463);
         const QMargins titled(8, 30, 8, 8); // frame 312 x 501
         QTest::newRow("centred") << viewer << titled << QPoint(640, 512) << QPoint(0, 0) << QRect(493, 292, 296, 463);
-        QTest::newRow("centre above the desktop") << viewer << titled << QPoint(640, 100) << QPoint(0, 0)
-                                                  << QRect(493, 30, 296, 463);
-        QTest::newRow("centre left of the desktop") << viewer << titled << QPoint(50, 512) << QPoint(0, 0)
-                                                    << QRect(8, 292, 296, 463);
-        QTest::newRow("desktop reaching left of 0") << viewer << titled << QPoint(-1000, 300) << QPoint(-1280, 0)
-                                                    << QRect(-1147, 80, 296, 463);
-        QTest::newRow("desktop starting right of 0") << viewer << titled << QPoint(100, 300) << QPoint(50, 20)
-                                                     << QRect(58, 80, 296, 463);
-        QTest::newRow("no frame") << viewer << QMargins() << QPoint(640, 512) << QPoint(0, 0) << QRect(493, 281, 296, 463);
-        QTest::newRow("larger than the area") << QSize(1000, 700) << titled << QPoint(400, 300) << QPoint(0, 0)
-                                              << QRect(8, 30, 1000, 700);
+        QTest::newRow("centre above the desktop")
+                << viewer << titled << QPoint(640, 100) << QPoint(0, 0) << QRect(493, 30, 296, 463);
+        QTest::newRow("centre left of the desktop")
+                << viewer << titled << QPoint(50, 512) << QPoint(0, 0) << QRect(8, 292, 296, 463);
+        QTest::newRow("desktop reaching left of 0")
+                << viewer << titled << QPoint(-1000, 300) << QPoint(-1280, 0) << QRect(-1147, 80, 296, 463);
+        QTest::newRow("desktop starting right of 0")
+                << viewer << titled << QPoint(100, 300) << QPoint(50, 20) << QRect(58, 80, 296, 463);
+        QTest::newRow("no frame") << viewer << QMargins() << QPoint(640, 512) << QPoint(0, 0)
+                                  << QRect(493, 281, 296, 463);
+        QTest::newRow("larger than the area")
+                << QSize(1000, 700) << titled << QPoint(400, 300) << QPoint(0, 0) << QRect(8, 30, 1000, 700);
     }
 
     void windowIsPlacedByItsFrame()
@@ -114,10 +119,10 @@ private slots:
         QTest::newRow("fits exactly") << designed << QRect(299, 186, 831, 617) << designed;
         QTest::newRow("1280x1024 at 1.5") << designed << QRect(0, 0, 853, 683) << QRect(30, 96, 815, 579);
         QTest::newRow("taskbar at the bottom") << designed << QRect(0, 0, 1280, 780) << QRect(307, 193, 815, 579);
-        QTest::newRow("panel at the top, placed above it") << QRect(307, 10, 815, 579) << QRect(0, 28, 1280, 996)
-                                                          << QRect(307, 58, 815, 579);
-        QTest::newRow("screen left of 0, reaching past it") << QRect(-700, 216, 815, 579) << QRect(-1280, 0, 1280, 1024)
-                                                            << QRect(-823, 216, 815, 579);
+        QTest::newRow("panel at the top, placed above it")
+                << QRect(307, 10, 815, 579) << QRect(0, 28, 1280, 996) << QRect(307, 58, 815, 579);
+        QTest::newRow("screen left of 0, reaching past it")
+                << QRect(-700, 216, 815, 579) << QRect(-1280, 0, 1280, 1024) << QRect(-823, 216, 815, 579);
         QTest::newRow("larger than the area") << designed << QRect(0, 0, 800, 600) << QRect(8, 30, 815, 579);
     }
 
@@ -155,7 +160,7 @@ private slots:
         QTest::addColumn<int>("clicks");
 
         const Qt::KeyboardModifiers alt = Qt::AltModifier;
-        for (const bool multiLine : { false, true }) {
+        for (const bool multiLine : {false, true}) {
             const char *kind = multiLine ? "multi-line" : "single-line";
             const auto row = [kind](const char *name) -> QTestData & {
                 const QString rowName = QStringLiteral("%1, %2").arg(QLatin1String(kind), QLatin1String(name));
@@ -213,14 +218,14 @@ private slots:
     {
         platform::CheckListBox list;
         list.resize(200, 100);
-        list.setItems({ "P18F452", "P16F877" });
+        list.setItems({"P18F452", "P16F877"});
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         QSignalSpy ticks(&list, &platform::CheckListBox::clickCheck);
 
         list.setChecked(1, true);
         QCOMPARE(ticks.count(), 0);
-        QCOMPARE(list.checkedItems(), QStringList({ "P16F877" }));
+        QCOMPARE(list.checkedItems(), QStringList({"P16F877"}));
 
         const QRect first = list.visualItemRect(list.item(0));
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(first.left() + 8, first.center().y()));
@@ -239,7 +244,7 @@ private slots:
     {
         platform::CheckListBox list;
         list.resize(200, 100);
-        list.setItems({ "ADC", "CAN", "UART" });
+        list.setItems({"ADC", "CAN", "UART"});
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         QSignalSpy clicks(&list, &platform::CheckListBox::itemClick);
@@ -264,7 +269,7 @@ private slots:
     {
         platform::CheckListBox list;
         list.resize(200, 200);
-        list.setItems({ "P18F452", "P16F877", "dsPIC30F2010", "P18F4550" });
+        list.setItems({"P18F452", "P16F877", "dsPIC30F2010", "P18F4550"});
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         list.setChecked(1, true);
@@ -274,8 +279,8 @@ private slots:
         QVERIFY(list.isFilterOpen());
         QVERIFY(list.filterField()->hasFocus());
         QTest::keyClicks(list.filterField(), "18f");
-        QCOMPARE(shownItems(list), QStringList({ "P18F452", "P18F4550" }));
-        QCOMPARE(list.checkedItems(), QStringList({ "P16F877" }));
+        QCOMPARE(shownItems(list), QStringList({"P18F452", "P18F4550"}));
+        QCOMPARE(list.checkedItems(), QStringList({"P16F877"}));
         QCOMPARE(list.checkedCount(), 1);
         QVERIFY(list.filterField()->geometry().bottom() < list.height());
 
@@ -283,7 +288,7 @@ private slots:
         QTest::keyClick(list.filterField(), Qt::Key_Down);
         QVERIFY(list.hasFocus());
         QTest::keyClick(&list, Qt::Key_Space);
-        QCOMPARE(list.checkedItems(), QStringList({ "P18F452", "P16F877" }));
+        QCOMPARE(list.checkedItems(), QStringList({"P18F452", "P16F877"}));
 
         list.setChecked(2, true);
         QCOMPARE(list.checkedCount(), 3);
@@ -297,8 +302,8 @@ private slots:
 
         // Items that come while the filter is open are filtered as they come.
         list.openFilter(QStringLiteral("PIC"));
-        list.setItems({ "PIC18", "P18F452", "dspic30" });
-        QCOMPARE(shownItems(list), QStringList({ "PIC18", "dspic30" }));
+        list.setItems({"PIC18", "P18F452", "dspic30"});
+        QCOMPARE(shownItems(list), QStringList({"PIC18", "dspic30"}));
         QTest::keyClick(list.filterField(), Qt::Key_Escape);
         QCOMPARE(shownItems(list), list.items());
         QVERIFY(list.hasFocus());
@@ -309,7 +314,7 @@ private slots:
     {
         platform::CheckListBox list;
         list.resize(200, 200);
-        list.setItems({ "ADC", "CAN", "C_Type", "UART" });
+        list.setItems({"ADC", "CAN", "C_Type", "UART"});
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         list.setFocus();
@@ -323,7 +328,7 @@ private slots:
         QVERIFY(list.isFilterOpen());
         QCOMPARE(list.filterField()->text(), QStringLiteral("ty"));
         QTest::keyClicks(list.filterField(), "p");
-        QCOMPARE(shownItems(list), QStringList({ "C_Type" }));
+        QCOMPARE(shownItems(list), QStringList({"C_Type"}));
         QCOMPARE(list.count(), 4);
     }
 
@@ -333,7 +338,7 @@ private slots:
     {
         platform::CheckListBox list;
         list.resize(200, 200);
-        list.setItems({ "ADC", "CAN", "I2C", "UART" });
+        list.setItems({"ADC", "CAN", "I2C", "UART"});
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         QSignalSpy toggled(&list, &platform::CheckListBox::onlyCheckedChanged);
@@ -344,22 +349,22 @@ private slots:
         QTest::keyClick(&list, Qt::Key_T, Qt::ControlModifier);
         QVERIFY(list.onlyChecked());
         QCOMPARE(toggled.count(), 1);
-        QCOMPARE(shownItems(list), QStringList({ "CAN", "UART" }));
+        QCOMPARE(shownItems(list), QStringList({"CAN", "UART"}));
 
         const QRect can = list.visualItemRect(list.item(1));
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(can.left() + 8, can.center().y()));
         QVERIFY(!list.isChecked(1));
-        QCOMPARE(shownItems(list), QStringList({ "CAN", "UART" }));
+        QCOMPARE(shownItems(list), QStringList({"CAN", "UART"}));
 
         list.setChecked(0, true);
         list.setChecked(3, false);
-        QCOMPARE(shownItems(list), QStringList({ "ADC", "CAN" }));
+        QCOMPARE(shownItems(list), QStringList({"ADC", "CAN"}));
 
         list.openFilter(QStringLiteral("a"));
-        QCOMPARE(shownItems(list), QStringList({ "ADC" }));
+        QCOMPARE(shownItems(list), QStringList({"ADC"}));
         QTest::keyClick(list.filterField(), Qt::Key_T, Qt::ControlModifier);
         QVERIFY(!list.onlyChecked());
-        QCOMPARE(shownItems(list), QStringList({ "ADC", "CAN", "UART" }));
+        QCOMPARE(shownItems(list), QStringList({"ADC", "CAN", "UART"}));
         QCOMPARE(toggled.count(), 2);
     }
 

@@ -135,7 +135,8 @@ void TestWindowsPlatform::fileHeldOpenForWriting()
     QVERIFY(writer.isOpen());
 
     // The program reads letting others read only: a writer already at work keeps it out.
-    const QString busy = QStringLiteral("The process cannot access the file because it is being used by another process.");
+    const QString busy = QStringLiteral(
+            "The process cannot access the file because it is being used by another process.");
     try {
         readFileBytes(path);
         QFAIL("a file held open for writing was read");

@@ -15,7 +15,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        return { QStyledItemDelegate::sizeHint(option, index).width(), CheckListBox::ItemHeight };
+        return {QStyledItemDelegate::sizeHint(option, index).width(), CheckListBox::ItemHeight};
     }
 };
 
@@ -206,7 +206,7 @@ void CheckListBox::mousePressEvent(QMouseEvent *event)
 bool CheckListBox::startsFilterByTyping(const QString &typed)
 {
     const bool soonAfterJump = !m_lastJump.isEmpty() && m_sinceLastJump.isValid()
-            && m_sinceLastJump.elapsed() < QApplication::keyboardInputInterval();
+                               && m_sinceLastJump.elapsed() < QApplication::keyboardInputInterval();
     if (isFilterOpen() || soonAfterJump) {
         openFilter((isFilterOpen() ? m_filterField->text() : m_lastJump) + typed);
         m_lastJump.clear();

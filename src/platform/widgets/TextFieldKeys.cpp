@@ -14,13 +14,13 @@ bool isAltCharacter(const QKeyEvent &event)
     const Qt::KeyboardModifiers mods = event.modifiers();
     // Ctrl+Alt is how some keyboards type AltGr characters: those are text.
     return (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !event.text().isEmpty()
-        && event.text().front().isPrint();
+           && event.text().front().isPrint();
 }
 
 bool isShiftEnter(const QKeyEvent &event)
 {
     return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
-        && (event.modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+           && (event.modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
 }
 
 class TextFieldKeyFilter : public QObject {

@@ -73,7 +73,7 @@ QRect centredClientGeometry(const QSize &clientSize, const QMargins &frame, cons
 {
     QRect frameRect(QPoint(), clientSize.grownBy(frame));
     frameRect.moveCenter(centre);
-    frameRect.moveTopLeft({ std::max(frameRect.left(), topLeftLimit.x()), std::max(frameRect.top(), topLeftLimit.y()) });
+    frameRect.moveTopLeft({std::max(frameRect.left(), topLeftLimit.x()), std::max(frameRect.top(), topLeftLimit.y())});
     return QRect(frameRect.topLeft() + QPoint(frame.left(), frame.top()), clientSize);
 }
 

@@ -9,7 +9,7 @@ namespace platform {
 void addWineFonts()
 {
     const QDir wineFonts(QStringLiteral("/usr/share/wine/fonts"));
-    for (const QString &file : wineFonts.entryList({ QStringLiteral("*.ttf") }, QDir::Files))
+    for (const QString &file : wineFonts.entryList({QStringLiteral("*.ttf")}, QDir::Files))
         QFontDatabase::addApplicationFont(wineFonts.filePath(file));
 }
 
