@@ -3,14 +3,15 @@
 
 #include "Errors.h"
 #include "FileMode.h"
+#include "FileReading.h"
 #include "FileReplace.h"
 #include "HostName.h"
 #include "WinPath.h"
 
-#include <algorithm>
+#include <QScopeGuard>
+
 #include <cerrno>
 #include <fcntl.h>
-#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,11 +28,6 @@ QString reasonFor(const QString &fullPath, int errnoValue, int fallback)
     if (errnoValue == ENOENT && !directoryExists(directoryPart(fullPath)))
         errnoValue = ENOTDIR;
     return systemReason(errnoValue);
-}
-
-QString tooLargeReason(qint64 sizeLimit)
-{
-    return QStringLiteral("The file is larger than %1 bytes, more than a file of its kind holds.").arg(sizeLimit);
 }
 
 // Everything that is checked before a byte is read, for every reader: the file opens (the name as
@@ -63,7 +59,7 @@ int openForReading(const QString &fullPath, qint64 sizeLimit, qint64 &size)
     // A folder is refused by its read, as Windows refuses it ("Access is denied.").
     if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
         ::close(fd);
-        throw FileOpenError(fullPath, QStringLiteral("It is not a regular file (a pipe, device or socket)."));
+        throw FileOpenError(fullPath, notRegularFileReason());
     }
     if (status.st_size > sizeLimit) {
         ::close(fd);
@@ -76,60 +72,23 @@ int openForReading(const QString &fullPath, qint64 sizeLimit, qint64 &size)
 
 } // namespace
 
-QByteArray readFileBytes(const QString &windowsPath)
-{
-    QByteArray bytes;
-    readFileBytes(windowsPath, bytes);
-    return bytes;
-}
-
-void readFileBytes(const QString &windowsPath, QByteArray &bytes)
-{
-    readFileBytes(windowsPath, bytes, std::numeric_limits<qint64>::max() / 2);
-}
-
-void readFileBytes(const QString &windowsPath, QByteArray &bytes, qint64 sizeLimit)
-{
-    readFileBytes(windowsPath, bytes, sizeLimit, EnoughRead());
-}
-
 void readFileBytes(const QString &windowsPath, QByteArray &bytes, qint64 sizeLimit, const EnoughRead &enough)
 {
     const QString fullPath = expandFileName(windowsPath);
     qint64 expected = 0;
     const int fd = openForReading(fullPath, sizeLimit, expected);
-    // Read straight into the array, sized by the file (one byte more, so that the read that finds the
-    // end needs no growth); it grows only for a file that grows while it is read, up to the limit.
-    // Read in pieces, the array is sized the same, and each piece asks for no more than its share.
-    bytes.resize(qsizetype(expected) + 1);
-    qsizetype length = 0;
-    qsizetype pieceEnd = enough ? std::min(PieceSize, bytes.size()) : bytes.size();
-    for (;;) {
-        if (length == bytes.size()) {
-            if (length > sizeLimit) {
-                ::close(fd);
-                throw FileOpenError(fullPath, tooLargeReason(sizeLimit));
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    readOpenFile(fullPath, expected, sizeLimit, enough, bytes, [&](char *data, qsizetype count) {
+        for (;;) {
+            const ssize_t done = ::read(fd, data, size_t(count));
+            if (done >= 0)
+                return qsizetype(done);
+            if (errno != EINTR) {
+                const int error = errno;
+                throw FileOpenError(fullPath, reasonFor(fullPath, error, EACCES));
             }
-            bytes.resize(qsizetype(std::min<qint64>(2 * qint64(length), sizeLimit + 1)));
         }
-        if (length == pieceEnd)
-            pieceEnd = std::min(2 * length, bytes.size());
-        const ssize_t count = ::read(fd, bytes.data() + length, size_t(pieceEnd - length));
-        if (count == 0)
-            break;
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            throw FileOpenError(fullPath, reasonFor(fullPath, error, EACCES));
-        }
-        length += count;
-        if (enough && length == pieceEnd && enough(QByteArrayView(bytes.constData(), length)))
-            break;
-    }
-    ::close(fd);
-    bytes.resize(length);
+    });
 }
 
 void writeFileBytes(const QString &windowsPath, const QByteArray &bytes)

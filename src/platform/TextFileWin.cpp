@@ -2,10 +2,10 @@
 #include "TextFile.h"
 
 #include "Errors.h"
+#include "FileReading.h"
 #include "WinPath.h"
 
 #include <algorithm>
-#include <limits>
 
 #include <windows.h>
 
@@ -78,23 +78,6 @@ void writeInPlace(const QString &fullPath, const QByteArray &bytes)
 
 } // namespace
 
-QByteArray readFileBytes(const QString &windowsPath)
-{
-    QByteArray bytes;
-    readFileBytes(windowsPath, bytes);
-    return bytes;
-}
-
-void readFileBytes(const QString &windowsPath, QByteArray &bytes)
-{
-    readFileBytes(windowsPath, bytes, std::numeric_limits<qint64>::max() / 2);
-}
-
-void readFileBytes(const QString &windowsPath, QByteArray &bytes, qint64 sizeLimit)
-{
-    readFileBytes(windowsPath, bytes, sizeLimit, EnoughRead());
-}
-
 void readFileBytes(const QString &windowsPath, QByteArray &bytes, qint64 sizeLimit, const EnoughRead &enough)
 {
     const QString fullPath = expandFileName(windowsPath);
@@ -102,40 +85,18 @@ void readFileBytes(const QString &windowsPath, QByteArray &bytes, qint64 sizeLim
                                     FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.isOpen())
         throw FileOpenError(fullPath, windowsReason(::GetLastError()));
-    // A pipe or a device would never end: only files on a disk are read.
     if (::GetFileType(file.get()) != FILE_TYPE_DISK)
-        throw FileOpenError(fullPath, QStringLiteral("It is not a regular file (a pipe, device or socket)."));
+        throw FileOpenError(fullPath, notRegularFileReason());
     LARGE_INTEGER size{};
-    const qsizetype expected = ::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0 ? qsizetype(size.QuadPart) : 0;
-    const QString tooLarge =
-            QStringLiteral("The file is larger than %1 bytes, more than a file of its kind holds.").arg(sizeLimit);
+    const qint64 expected = ::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0 ? qint64(size.QuadPart) : 0;
     if (expected > sizeLimit)
-        throw FileOpenError(fullPath, tooLarge);
-    // Read straight into the array, sized by the file (one byte more, so that the read that finds the
-    // end needs no growth); it grows only for a file that grows while it is read, up to the limit.
-    // Read in pieces, the array is sized the same, and each piece asks for no more than its share.
-    bytes.resize(expected + 1);
-    qsizetype length = 0;
-    qsizetype pieceEnd = enough ? std::min(PieceSize, bytes.size()) : bytes.size();
-    for (;;) {
-        if (length == bytes.size()) {
-            if (length > sizeLimit)
-                throw FileOpenError(fullPath, tooLarge);
-            bytes.resize(qsizetype(std::min<qint64>(2 * qint64(length), sizeLimit + 1)));
-        }
-        if (length == pieceEnd)
-            pieceEnd = std::min(2 * length, bytes.size());
-        const DWORD room = DWORD(std::min<qsizetype>(pieceEnd - length, 1 << 30));
-        DWORD count = 0;
-        if (!::ReadFile(file.get(), bytes.data() + length, room, &count, nullptr))
+        throw FileOpenError(fullPath, tooLargeReason(sizeLimit));
+    readOpenFile(fullPath, expected, sizeLimit, enough, bytes, [&](char *data, qsizetype count) {
+        DWORD done = 0;
+        if (!::ReadFile(file.get(), data, DWORD(std::min<qsizetype>(count, 1 << 30)), &done, nullptr))
             throw FileOpenError(fullPath, windowsReason(::GetLastError()));
-        if (count == 0)
-            break;
-        length += qsizetype(count);
-        if (enough && length == pieceEnd && enough(QByteArrayView(bytes.constData(), length)))
-            break;
-    }
-    bytes.resize(length);
+        return qsizetype(done);
+    });
 }
 
 void writeFileBytes(const QString &windowsPath, const QByteArray &bytes)
