@@ -16,8 +16,10 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <optional>
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 // chipsift-query run as a process on a prefix with two compilers: mikroC PRO for PIC (four MCUs)
 // and mikroC PRO for dsPIC (three), their default Defs folders, and a settings file of the test's own.
@@ -713,10 +715,18 @@ private slots:
         if (kind == QLatin1String("folder")) {
             QVERIFY(QDir().mkpath(path));
         } else if (kind == QLatin1String("fifo")) {
+#ifdef Q_OS_WIN
+            QSKIP("Windows has no named pipes among files");
+#else
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+#endif
         } else if (kind == QLatin1String("unreadable")) {
+#ifdef Q_OS_WIN
+            QSKIP("Windows does not take read access away through the permission bits");
+#else
             if (::geteuid() == 0)
                 QSKIP("permissions do not stop the superuser");
+#endif
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("[TypeSelection]\r\nValue=1\r\n");
@@ -752,6 +762,11 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(int, mode);
+#ifdef Q_OS_WIN
+        Q_UNUSED(arguments);
+        Q_UNUSED(mode);
+        QSKIP("Windows does not take a folder's access away through the permission bits");
+#else
         if (::geteuid() == 0)
             QSKIP("permissions do not stop the superuser");
         const QString host = m_prefix->host(picDefs());
@@ -761,6 +776,7 @@ private slots:
         ::chmod(QFile::encodeName(host).constData(), 0755);
         QCOMPARE(run.err, ("chipsift-query: cannot list the folder " + host + ": Access is denied.\n").toUtf8());
         QCOMPARE(run.exitCode, 2);
+#endif
     }
 
     // What is no regular file, or far larger than any definition file, is reported like an unreadable
@@ -779,11 +795,16 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         const QString path = m_prefix->host(picDefs()) + QStringLiteral("/P18F9999.mlk");
-        const QByteArray encoded = QFile::encodeName(path);
-        if (kind == QLatin1String("fifo")) {
-            QCOMPARE(::mkfifo(encoded.constData(), 0644), 0);
-        } else if (kind == QLatin1String("device")) {
-            QCOMPARE(::symlink("/dev/zero", encoded.constData()), 0);
+        if (kind != QLatin1String("huge")) {
+#ifdef Q_OS_WIN
+            QSKIP("pipes and devices are no entries of a Windows folder");
+#else
+            const QByteArray encoded = QFile::encodeName(path);
+            if (kind == QLatin1String("fifo"))
+                QCOMPARE(::mkfifo(encoded.constData(), 0644), 0);
+            else
+                QCOMPARE(::symlink("/dev/zero", encoded.constData()), 0);
+#endif
         } else {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));

@@ -421,10 +421,13 @@ void TestFileSearch::malformedExclusionMaskFails()
 
 void TestFileSearch::linkToAncestorVisitedOnce()
 {
+    if (!TestPrefix::makesFolderLinks())
+        QSKIP("this system makes no folder links (Wine makes none; Windows only with Developer Mode)");
     m_prefix->writeFile(QStringLiteral("C:\\L\\a.txt"), "");
     m_prefix->writeFile(QStringLiteral("C:\\L\\Sub\\b.txt"), "");
-    QVERIFY(QFile::link(m_prefix->host(QStringLiteral("C:\\L")), m_prefix->host(QStringLiteral("C:\\L\\Sub\\up"))));
-    QVERIFY(QFile::link(QStringLiteral(".."), m_prefix->host(QStringLiteral("C:\\L\\Sub\\parent"))));
+    QVERIFY(TestPrefix::linkFolder(m_prefix->host(QStringLiteral("C:\\L")),
+                                   m_prefix->host(QStringLiteral("C:\\L\\Sub\\up"))));
+    QVERIFY(TestPrefix::linkFolder(QStringLiteral(".."), m_prefix->host(QStringLiteral("C:\\L\\Sub\\parent"))));
     QStringList names;
     FindFiles(QStringLiteral("C:\\L\\*"), EveryAttribute, InclusiveAttrMode, false, names, true, 1, AnyCount);
     // The links are entries like any other; only the search does not go through them again.
@@ -457,10 +460,12 @@ void TestFileSearch::folderReachedTwiceSearchedTwice()
     QFETCH(QStringList, links);
     QFETCH(QStringList, targets);
     QFETCH(QStringList, expected);
+    if (!TestPrefix::makesFolderLinks())
+        QSKIP("this system makes no folder links (Wine makes none; Windows only with Developer Mode)");
     m_prefix->writeFile(QStringLiteral("C:\\L\\Real\\r.mlk"), "");
     m_prefix->writeFile(QStringLiteral("C:\\L\\Real\\Deep\\d.mlk"), "");
     for (qsizetype i = 0; i < links.size(); ++i)
-        QVERIFY(QFile::link(m_prefix->host(targets.at(i)), m_prefix->host(links.at(i))));
+        QVERIFY(TestPrefix::linkFolder(m_prefix->host(targets.at(i)), m_prefix->host(links.at(i))));
     QStringList names;
     FindFiles(QStringLiteral("C:\\L\\*.mlk"), EveryAttribute, InclusiveAttrMode, false, names, true, 1, AnyCount);
     QCOMPARE(names, expected);

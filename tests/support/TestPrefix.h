@@ -34,6 +34,12 @@ public:
     // is current again when the prefix goes.
     void enter(const QString &windowsPath);
 
+    // Makes a link at hostLink to the folder hostTarget (a symbolic link; relative targets start at
+    // the link's folder). Wine makes none, and Windows only with Developer Mode or the privilege:
+    // makesFolderLinks() tells whether this system does.
+    static bool linkFolder(const QString &hostTarget, const QString &hostLink);
+    static bool makesFolderLinks();
+
 private:
     QTemporaryDir m_dir;
     QByteArray m_oldPrefix;

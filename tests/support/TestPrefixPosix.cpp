@@ -32,3 +32,13 @@ QString TestPrefix::driveC() const
 {
     return m_dir.path() + QStringLiteral("/drive_c");
 }
+
+bool TestPrefix::linkFolder(const QString &hostTarget, const QString &hostLink)
+{
+    return QFile::link(hostTarget, hostLink);
+}
+
+bool TestPrefix::makesFolderLinks()
+{
+    return true;
+}

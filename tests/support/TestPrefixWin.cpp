@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <windows.h>
+
 // On Windows the tests' "C:\..." paths are the real drive C:, as the program sees it there. The
 // tests run in a Wine prefix made for the run (or a throw-away machine); what a test made in the
 // folders the tests write to goes when its prefix goes, so the next test finds them as they were.
@@ -51,4 +53,23 @@ TestPrefix::~TestPrefix()
 QString TestPrefix::driveC() const
 {
     return QStringLiteral("C:");
+}
+
+bool TestPrefix::linkFolder(const QString &hostTarget, const QString &hostLink)
+{
+    // QFile::link would make a shortcut (.lnk), which is a file to every search. Wine's call makes
+    // nothing and still succeeds, so the link is looked for afterwards.
+    const QString target = QDir::toNativeSeparators(hostTarget);
+    const QString link = QDir::toNativeSeparators(hostLink);
+    return ::CreateSymbolicLinkW(reinterpret_cast<const wchar_t *>(link.utf16()),
+                                 reinterpret_cast<const wchar_t *>(target.utf16()),
+                                 SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)
+           && QFileInfo(hostLink).isDir();
+}
+
+bool TestPrefix::makesFolderLinks()
+{
+    const QTemporaryDir probe;
+    return probe.isValid() && QDir(probe.path()).mkdir(QStringLiteral("target"))
+           && linkFolder(probe.filePath(QStringLiteral("target")), probe.filePath(QStringLiteral("link")));
 }

@@ -12,8 +12,9 @@ windowsPath() { printf 'Z:%s' "${1//\//\\}"; }
 
 export WINEPREFIX=$prefix WINEDEBUG=-all
 export WINEPATH=$(windowsPath "$qt/bin")
-export QT_PLUGIN_PATH=$(windowsPath "$qt/plugins")
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+# Wine hands no QT_* variable of the host to the program, only WINEQT_* ones, under the name without WINE.
+export WINEQT_PLUGIN_PATH=$(windowsPath "$qt/plugins")
+export WINEQT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 report=$(mktemp --suffix=.txt)
 trap 'rm -f "$report"' EXIT
 wine "$program" "$@" -o "$(windowsPath "$report"),txt"
