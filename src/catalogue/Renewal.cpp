@@ -11,8 +11,9 @@ QStringList findDefinitionFiles(const QString &folder)
 {
     const QString mask = QStringLiteral("*.mlk");
     QStringList found;
-    FindFiles(folder.isEmpty() ? mask : platform::withTrailingDelimiter(folder) + mask, EveryAttribute,
-              InclusiveAttrMode, false, found, false, BareNames, AnyCount);
+    fileutils::FindFiles(folder.isEmpty() ? mask : platform::withTrailingDelimiter(folder) + mask,
+                         fileutils::EveryAttribute, fileutils::InclusiveAttrMode, false, found, false,
+                         fileutils::BareNames, fileutils::AnyCount);
     return found;
 }
 

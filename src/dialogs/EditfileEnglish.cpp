@@ -43,7 +43,7 @@ constexpr int standsForProperty = QTextFormat::UserProperty + 1;
 QString trimmed(const QString &text)
 {
     QStringList one{text};
-    CleanLines(one, lcTrim);
+    fileutils::CleanLines(one, fileutils::lcTrim);
     return one.first();
 }
 
