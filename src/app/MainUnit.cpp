@@ -55,9 +55,9 @@ int lineCount(const QPlainTextEdit *memo)
 
 // Shown in the result field of a window that lists no compiler, so the user learns where to point it.
 // Under Wine the folders lie in the prefix that WINEPREFIX chooses; on Windows there is no prefix.
-QString whereCompilersWereSought(const DefsDirArray &defaults)
+QString whereCompilersWereSought(const settings::DefsDirArray &defaults)
 {
-    const QString folder = compilersFolder(defaults);
+    const QString folder = settings::compilersFolder(defaults);
     const QString example = defaults[6].mid(folder.size() + 1);
     const QString prefix = platform::winePrefix();
     QString host = platform::hostPath(folder);
@@ -135,25 +135,25 @@ void TForm1::Timer1Timer()
     platform::setHourglassCursor();
     const OnError restoreCursor([] { platform::resetCursor(); });
     platform::processPendingMessages();
-    const DefsDirArray &defaults = defaultDefsDirs(platform::windowsVersion());
+    const settings::DefsDirArray &defaults = settings::defaultDefsDirs(platform::windowsVersion());
     DefsDirs = defaults;
-    completeSettings(DefsDirs);
-    const SavedSelection saved = readSettings(DefsDirs);
+    settings::completeSettings(DefsDirs);
+    const settings::SavedSelection saved = settings::readSettings(DefsDirs);
 
     RadioGroup1->clearItems();
     QStringList listed;
-    for (int type : presentTypes()) {
-        RadioGroup1->addItem(TypeCaptions[type]);
-        listed.append(TypeCaptions[type]);
+    for (int type : settings::presentTypes()) {
+        RadioGroup1->addItem(settings::TypeCaptions[type]);
+        listed.append(settings::TypeCaptions[type]);
     }
     RadioGroup1->setFixedHeight((RadioGroup1->count() + 1) * 20);
     if (listed.isEmpty())
         Memo1->setPlainText(whereCompilersWereSought(defaults));
-    int savedSelection = positionToSelect(saved, listed);
+    int savedSelection = settings::positionToSelect(saved, listed);
     if (savedSelection >= RadioGroup1->count())
         savedSelection = 0;
 
-    makeDefsDirCurrent(DefsDirOfType(DefsDirs, RadioGroup1->item(savedSelection)));
+    makeDefsDirCurrent(settings::DefsDirOfType(DefsDirs, RadioGroup1->item(savedSelection)));
     RadioGroup1->setItemIndex(savedSelection);
     RadioGroup1Click();
     UpdateMcuCounter();
@@ -178,7 +178,7 @@ void TForm1::RadioGroup1Click()
     platform::processPendingMessages();
 
     const QString caption = RadioGroup1->item(RadioGroup1->itemIndex());
-    const QString defsDir = DefsDirOfType(DefsDirs, caption);
+    const QString defsDir = settings::DefsDirOfType(DefsDirs, caption);
     if (!defsDir.isEmpty())
         makeDefsDirCurrent(defsDir);
     Button1->show();
@@ -191,7 +191,7 @@ void TForm1::RadioGroup1Click()
     Button2->show();
     UpdateMcuCounter();
     UpdateLibraryCounter();
-    storeSelection(RadioGroup1->itemIndex(), RadioGroup1->item(RadioGroup1->itemIndex()));
+    settings::storeSelection(RadioGroup1->itemIndex(), RadioGroup1->item(RadioGroup1->itemIndex()));
 }
 
 CataloguePaths TForm1::selectedTypeCatalogue() const
@@ -383,11 +383,11 @@ void TForm1::showMcuLibraries(const QListWidgetItem &item)
 void TForm1::Setup1Click()
 {
     const QString setupFile = platform::withTrailingDelimiter(StartDir) + QStringLiteral("Chipsift.ini");
-    const SavedSelection beforeEditing = readSavedSelection();
+    const settings::SavedSelection beforeEditing = settings::readSavedSelection();
     EditFileForm->EditFile(QStringLiteral("Chipsift"), QStringLiteral("Setup"), setupFile, true);
     // However the editor was left: a file saved before its close box was pressed is saved all the same.
     if (EditFileForm->fileSaved()) {
-        keepPositionChosenByHand(beforeEditing);
+        settings::keepPositionChosenByHand(beforeEditing);
         Timer1->start();
     }
 }
@@ -421,7 +421,7 @@ NearMissQuestion TForm1::nearMissQuestion() const
         question.selectedType = RadioGroup1->item(RadioGroup1->itemIndex());
     for (int position = 0; position < RadioGroup1->count(); ++position) {
         const QString type = RadioGroup1->item(position);
-        question.installedTypes.append({type, DefsDirOfType(DefsDirs, type)});
+        question.installedTypes.append({type, settings::DefsDirOfType(DefsDirs, type)});
     }
     return question;
 }

@@ -93,7 +93,7 @@ public:
 
     // Program-wide state.
     QString StartDir;
-    DefsDirArray DefsDirs;
+    settings::DefsDirArray DefsDirs;
     int CheckedMcuCount = 0;
 
 protected:

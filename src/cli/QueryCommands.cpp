@@ -61,10 +61,10 @@ struct Folder {
         , files(enterAndList(of))
     {
         if (severalTypes)
-            prefix = TypeCaptions[source.type] + QLatin1Char('\t');
+            prefix = settings::TypeCaptions[source.type] + QLatin1Char('\t');
     }
 
-    QJsonValue type() const { return source.type < 0 ? QJsonValue() : QJsonValue(TypeCaptions[source.type]); }
+    QJsonValue type() const { return source.type < 0 ? QJsonValue() : QJsonValue(settings::TypeCaptions[source.type]); }
     QString hostPathOf(const QString &fileName) const
     {
         const QString windows = platform::withTrailingDelimiter(source.defsDir) + fileName;
@@ -113,6 +113,7 @@ QueryResult types(const QueryRequest &request)
     result.report.fields = {"type", "present", "defs_dir", "host_dir", "definition_files"};
     const CompilerSetup setup = readCompilerSetup(request);
     for (int type : namedTypes(request, setup)) {
+        const QString &caption = settings::TypeCaptions[type];
         const QString &dir = setup.defsDirs[type];
         const QString host = dir.isEmpty() ? QString() : platform::hostPath(dir);
         QJsonValue count;
@@ -121,8 +122,8 @@ QueryResult types(const QueryRequest &request)
         const bool present = isPresent(type);
         const QString countText = count.isNull() ? QStringLiteral("-") : QString::number(count.toInteger());
         const QString presence = present ? QStringLiteral("present") : QStringLiteral("absent");
-        const QString line = QStringList{TypeCaptions[type], presence, dir, host, countText}.join(QLatin1Char('\t'));
-        result.report.rows.append({{TypeCaptions[type], present, dir, host, count}, line});
+        const QString line = QStringList{caption, presence, dir, host, countText}.join(QLatin1Char('\t'));
+        result.report.rows.append({{caption, present, dir, host, count}, line});
     }
     return result;
 }
@@ -185,7 +186,7 @@ QString describedSources(const SourceSelection &selection)
 {
     QStringList names;
     for (const Source &source : selection.sources)
-        names.append(source.type < 0 ? source.defsDir : TypeCaptions[source.type]);
+        names.append(source.type < 0 ? source.defsDir : settings::TypeCaptions[source.type]);
     return names.join(QStringLiteral(", "));
 }
 
@@ -247,7 +248,7 @@ QueryResult match(const QueryRequest &request)
     for (const Source &source : selection.sources) {
         const Folder folder(source, selection.severalTypes);
         const QStringList files = candidates(folder.files, request.prefixes);
-        const QString type = source.type < 0 ? QString() : TypeCaptions[source.type];
+        const QString type = source.type < 0 ? QString() : settings::TypeCaptions[source.type];
         checkRequirements(fullPathsOf(files), required, request.nearMisses,
                           [&](qsizetype index, const RequirementCheck &check) {
                               if (check.error)

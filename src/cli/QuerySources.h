@@ -24,8 +24,8 @@ int typeNamed(const QString &name);
 // The nine types as the window finds them at start: the Defs folders of the settings file (or the
 // defaults of the running Windows where it has none) and the saved selection. Nothing is written.
 struct CompilerSetup {
-    DefsDirArray defsDirs;
-    SavedSelection saved;
+    settings::DefsDirArray defsDirs;
+    settings::SavedSelection saved;
     QString settingsFile; // Windows path
 };
 CompilerSetup readCompilerSetup(const QueryRequest &request);

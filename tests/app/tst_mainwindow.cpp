@@ -91,7 +91,7 @@ private:
     void restartProgram();
     void writeSettings(const QByteArray &content);
     QByteArray settingsContent() const;
-    QString settingsHostPath() const { return platform::hostPath(settingsFilePath()); }
+    QString settingsHostPath() const { return platform::hostPath(settings::settingsFilePath()); }
     QStringList listedTypes() const;
     void chooseType(int position);
     void rightClickMcu(int row);
@@ -239,7 +239,7 @@ void MainWindowTest::noTypePresentReportsIndexError()
     QFETCH(QString, folder);
     platform::setWindowsVersion({windowsMajor, 1});
     // A compiler under the other Windows version's folder is not listed.
-    m_prefix->makeDir((windowsMajor >= 6 ? DefaultDefsDirsProgramFiles : DefaultDefsDirsPublic)[0]);
+    m_prefix->makeDir((windowsMajor >= 6 ? settings::DefaultDefsDirsProgramFiles : settings::DefaultDefsDirsPublic)[0]);
 
     startProgram();
 
@@ -407,7 +407,7 @@ void MainWindowTest::unwritableSettingsFileStopsStartUp()
 
     startProgram();
 
-    QCOMPARE(m_errors, QStringList({QStringLiteral("Unable to write to ") + settingsFilePath()}));
+    QCOMPARE(m_errors, QStringList({QStringLiteral("Unable to write to ") + settings::settingsFilePath()}));
     QCOMPARE(m_form->RadioGroup1->count(), 0);
     QVERIFY(!m_form->Timer1->isActive());
     QVERIFY(!platform::hourglassCursorShown());

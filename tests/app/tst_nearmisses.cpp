@@ -92,7 +92,7 @@ void TestNearMisses::init()
     QVERIFY(m_prefix->isValid());
     m_errors.clear();
     platform::setErrorBoxHandler([this](const QString &message) { m_errors.append(message); });
-    QFile::remove(platform::hostPath(settingsFilePath()));
+    QFile::remove(platform::hostPath(settings::settingsFilePath()));
     m_prefix->makeDir(StartDirectory);
     platform::setCurrentDirectory(StartDirectory);
     m_viewer = std::make_unique<TForm2>();
@@ -108,7 +108,7 @@ void TestNearMisses::cleanup()
     m_form.reset();
     m_viewer.reset();
     Form2 = nullptr;
-    QFile::remove(platform::hostPath(settingsFilePath()));
+    QFile::remove(platform::hostPath(settings::settingsFilePath()));
     platform::setErrorBoxHandler({});
     m_prefix.reset();
 }
