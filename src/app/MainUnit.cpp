@@ -182,7 +182,7 @@ void TForm1::RadioGroup1Click()
     if (!defsDir.isEmpty())
         makeDefsDirCurrent(defsDir);
     Button1->show();
-    if (catalogueMadeFrom(cataloguePathsOf(StartDir, caption), definitionFolder()))
+    if (catalogue::catalogueMadeFrom(catalogue::cataloguePathsOf(StartDir, caption), catalogue::definitionFolder()))
         LoadCatalogue();
     else
         Button1Click();
@@ -194,9 +194,9 @@ void TForm1::RadioGroup1Click()
     settings::storeSelection(RadioGroup1->itemIndex(), RadioGroup1->item(RadioGroup1->itemIndex()));
 }
 
-CataloguePaths TForm1::selectedTypeCatalogue() const
+catalogue::CataloguePaths TForm1::selectedTypeCatalogue() const
 {
-    return cataloguePathsOf(StartDir, RadioGroup1->item(RadioGroup1->itemIndex()));
+    return catalogue::cataloguePathsOf(StartDir, RadioGroup1->item(RadioGroup1->itemIndex()));
 }
 
 void TForm1::Button1Click()
@@ -210,18 +210,18 @@ void TForm1::Button1Click()
         platform::resetCursor();
     });
     platform::processPendingMessages();
-    const CataloguePaths paths = selectedTypeCatalogue();
+    const catalogue::CataloguePaths paths = selectedTypeCatalogue();
     CheckListBox1->clear();
     CheckListBox2->clear();
     platform::processPendingMessages();
 
-    const QStringList definitionFiles = findDefinitionFiles();
+    const QStringList definitionFiles = catalogue::findDefinitionFiles();
     CheckListBox1->setUpdatesEnabled(false);
     CheckListBox2->setUpdatesEnabled(false);
-    const RenewalResult renewal = scanDefinitionFiles(definitionFiles,
-                                                      [this](const QString &mcu) { CheckListBox2->appendItem(mcu); });
+    const catalogue::RenewalResult renewal = catalogue::scanDefinitionFiles(
+            definitionFiles, [this](const QString &mcu) { CheckListBox2->appendItem(mcu); });
     CheckListBox1->setItems(renewal.libraries);
-    m_catalogue.save(paths, CheckListBox2->items(), CheckListBox1->items(), definitionFolder());
+    m_catalogue.save(paths, CheckListBox2->items(), CheckListBox1->items(), catalogue::definitionFolder());
     CheckListBox1->setUpdatesEnabled(true);
     CheckListBox2->setUpdatesEnabled(true);
 
@@ -233,7 +233,7 @@ void TForm1::Button1Click()
 
 void TForm1::LoadCatalogue()
 {
-    const CataloguePaths paths = selectedTypeCatalogue();
+    const catalogue::CataloguePaths paths = selectedTypeCatalogue();
     CheckListBox1->setUpdatesEnabled(false);
     CheckListBox2->setUpdatesEnabled(false);
     const OnError resumeDrawing([this] {
@@ -260,7 +260,7 @@ void TForm1::Button2Click()
     platform::processPendingMessages();
 
     Memo1->setUpdatesEnabled(false);
-    matchMcus(CheckListBox2->checkedItems(), CheckListBox1->checkedItems(), [this](const QString &mcu) {
+    catalogue::matchMcus(CheckListBox2->checkedItems(), CheckListBox1->checkedItems(), [this](const QString &mcu) {
         Memo1->moveCursor(QTextCursor::End);
         Memo1->insertPlainText(mcu + QLatin1Char('\n'));
     });
@@ -303,9 +303,9 @@ void TForm1::Button6Click()
 
 void TForm1::setTicksByPrefix(const QString &fieldText, bool checked)
 {
-    const QString prefix = selectionPrefix(fieldText);
+    const QString prefix = catalogue::selectionPrefix(fieldText);
     for (int row = 0; row < CheckListBox2->count(); ++row) {
-        if (nameStartsWithPrefix(CheckListBox2->item(row)->text(), prefix))
+        if (catalogue::nameStartsWithPrefix(CheckListBox2->item(row)->text(), prefix))
             CheckListBox2->setChecked(row, checked);
     }
     UpdateMcuCounter();
@@ -369,11 +369,11 @@ void TForm1::CheckListBox2ContextKey()
 void TForm1::showMcuLibraries(const QListWidgetItem &item)
 {
     QStringList libraries;
-    ReadMcuLibraries(item.text(), libraries);
-    exchangeSortOrdinal(libraries);
+    catalogue::ReadMcuLibraries(item.text(), libraries);
+    catalogue::exchangeSortOrdinal(libraries);
     const QStringList tickedLibraries = CheckListBox1->checkedItems();
     Form2->Memo1->setPlainText(libraries.join(QLatin1Char('\n')));
-    Form2->MarkTicked(markTickedLibraries(libraries, tickedLibraries), int(tickedLibraries.size()));
+    Form2->MarkTicked(catalogue::markTickedLibraries(libraries, tickedLibraries), int(tickedLibraries.size()));
     Form2->setWindowTitle(QStringLiteral("Libraries of ") + item.text());
     Form2->show();
     Form2->raise();

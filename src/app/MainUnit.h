@@ -105,13 +105,13 @@ private:
     void createToolsMenu();
     void connectHandlers();
     void makeDefsDirCurrent(const QString &defsDir);
-    CataloguePaths selectedTypeCatalogue() const;
+    catalogue::CataloguePaths selectedTypeCatalogue() const;
     void setTicks(platform::CheckListBox *list, bool checked);
     void setTicksByPrefix(const QString &fieldText, bool checked);
     void showMcuLibraries(const QListWidgetItem &item);
 
     NearMissQuestion nearMissQuestion() const;
 
-    CatalogueStore m_catalogue;
+    catalogue::CatalogueStore m_catalogue;
     TNearMissForm *m_nearMissForm = nullptr; // made at its first use, a window of its own
 };

@@ -7,6 +7,8 @@
 #include "fileutils/FileUtils.h"
 #include "platform/WinPath.h"
 
+namespace catalogue {
+
 QStringList findDefinitionFiles(const QString &folder)
 {
     const QString mask = QStringLiteral("*.mlk");
@@ -55,3 +57,5 @@ RenewalResult scanDefinitionFiles(const std::function<void(const QString &mcu)> 
 {
     return scanDefinitionFiles(findDefinitionFiles(), mcuListed);
 }
+
+} // namespace catalogue

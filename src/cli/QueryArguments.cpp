@@ -140,14 +140,14 @@ Command commandNamed(const QString &name)
     usageFailure(QStringLiteral("unknown command \"%1\"").arg(name));
 }
 
-Format formatNamed(const QString &name)
+catalogue::Format formatNamed(const QString &name)
 {
     if (name == QLatin1String("text"))
-        return Format::Text;
+        return catalogue::Format::Text;
     if (name == QLatin1String("csv"))
-        return Format::Csv;
+        return catalogue::Format::Csv;
     if (name == QLatin1String("json"))
-        return Format::Json;
+        return catalogue::Format::Json;
     usageFailure(QStringLiteral("unknown format \"%1\" (text, csv or json)").arg(name));
 }
 

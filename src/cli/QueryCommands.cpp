@@ -41,7 +41,7 @@ QStringList enterAndList(const Source &source)
     else
         platform::setCurrentHostDirectory(source.exactHostDir);
     try {
-        return findDefinitionFiles();
+        return catalogue::findDefinitionFiles();
     } catch (const platform::RangeError &) {
         throw QueryFailure{QStringLiteral("the folder %1 holds more than 65,535 definition files, the most that "
                                           "one file search of Chipsift delivers (the window stops at it with "
@@ -97,7 +97,7 @@ void reportUnreadable(const Folder &folder, const QString &fileName, const std::
 void readFiles(const Folder &folder, const QStringList &fileNames, QueryResult &result,
                const std::function<void(qsizetype index, const QStringList &libraries)> &take)
 {
-    readDefinitionFiles(fullPathsOf(fileNames), [&](qsizetype index, const DefinitionRead &read) {
+    catalogue::readDefinitionFiles(fullPathsOf(fileNames), [&](qsizetype index, const catalogue::DefinitionRead &read) {
         if (read.error) {
             reportUnreadable(folder, fileNames.at(index), read.error, result);
         } else {
@@ -135,10 +135,10 @@ QueryResult libraries(const QueryRequest &request)
     const SourceSelection selection = selectSources(request);
     for (const Source &source : selection.sources) {
         const Folder folder(source, selection.severalTypes);
-        LibraryCollector collector;
+        catalogue::LibraryCollector collector;
         readFiles(folder, folder.files, result,
                   [&collector](qsizetype, const QStringList &libraries) { collector.add(libraries); });
-        const LibraryCollector::Counted counted = collector.distinctCounted();
+        const catalogue::LibraryCollector::Counted counted = collector.distinctCounted();
         for (qsizetype i = 0; i < counted.libraries.size(); ++i) {
             const QString &library = counted.libraries.at(i);
             const qsizetype mcus = counted.mcuCounts.at(i);
@@ -156,12 +156,12 @@ QStringList candidates(const QStringList &files, const QStringList &typedPrefixe
         return files;
     QStringList prefixes;
     for (const QString &typed : typedPrefixes)
-        prefixes.append(selectionPrefix(typed));
+        prefixes.append(catalogue::selectionPrefix(typed));
     QStringList chosen;
     for (const QString &file : files) {
-        const QString mcu = mcuNameOf(file);
+        const QString mcu = catalogue::mcuNameOf(file);
         if (std::any_of(prefixes.cbegin(), prefixes.cend(),
-                        [&mcu](const QString &prefix) { return nameStartsWithPrefix(mcu, prefix); }))
+                        [&mcu](const QString &prefix) { return catalogue::nameStartsWithPrefix(mcu, prefix); }))
             chosen.append(file);
     }
     return chosen;
@@ -175,7 +175,7 @@ QueryResult mcus(const QueryRequest &request)
     for (const Source &source : selection.sources) {
         const Folder folder(source, selection.severalTypes);
         for (const QString &file : candidates(folder.files, request.prefixes)) {
-            const QString mcu = mcuNameOf(file);
+            const QString mcu = catalogue::mcuNameOf(file);
             result.report.rows.append({{folder.type(), mcu}, folder.prefix + mcu});
         }
     }
@@ -203,18 +203,18 @@ std::optional<QueryResult> showFrom(const QueryRequest &request, QString &search
         // Windows finds a file whatever the letter case of its name; of two that differ in case only,
         // the one named exactly.
         auto file = std::find_if(folder.files.cbegin(), folder.files.cend(),
-                                 [&request](const QString &name) { return mcuNameOf(name) == request.mcu; });
+                                 [&request](const QString &name) { return catalogue::mcuNameOf(name) == request.mcu; });
         if (file == folder.files.cend())
             file = std::find_if(folder.files.cbegin(), folder.files.cend(), [&request](const QString &name) {
-                return mcuNameOf(name).compare(request.mcu, Qt::CaseInsensitive) == 0;
+                return catalogue::mcuNameOf(name).compare(request.mcu, Qt::CaseInsensitive) == 0;
             });
         if (file == folder.files.cend())
             continue;
         found = true;
-        const QString mcu = mcuNameOf(*file);
+        const QString mcu = catalogue::mcuNameOf(*file);
         readFiles(folder, {*file}, result, [&](qsizetype, const QStringList &read) {
             QStringList libraries = read;
-            exchangeSortOrdinal(libraries);
+            catalogue::exchangeSortOrdinal(libraries);
             for (const QString &library : libraries)
                 result.report.rows.append({{folder.type(), mcu, library}, folder.prefix + library});
         });
@@ -243,20 +243,20 @@ QueryResult match(const QueryRequest &request)
 {
     QueryResult result;
     const SourceSelection selection = selectSources(request);
-    const LibraryRequirements required(request.requirements);
-    NearMissList answers;
+    const catalogue::LibraryRequirements required(request.requirements);
+    catalogue::NearMissList answers;
     for (const Source &source : selection.sources) {
         const Folder folder(source, selection.severalTypes);
         const QStringList files = candidates(folder.files, request.prefixes);
         const QString type = source.type < 0 ? QString() : settings::TypeCaptions[source.type];
-        checkRequirements(fullPathsOf(files), required, request.nearMisses,
-                          [&](qsizetype index, const RequirementCheck &check) {
-                              if (check.error)
-                                  reportUnreadable(folder, files.at(index), check.error, result);
-                              else if (check.withinLimit)
-                                  answers.add({type, mcuNameOf(files.at(index)), check.missing});
-                              return true;
-                          });
+        catalogue::checkRequirements(fullPathsOf(files), required, request.nearMisses,
+                                     [&](qsizetype index, const catalogue::RequirementCheck &check) {
+                                         if (check.error)
+                                             reportUnreadable(folder, files.at(index), check.error, result);
+                                         else if (check.withinLimit)
+                                             answers.add({type, catalogue::mcuNameOf(files.at(index)), check.missing});
+                                         return true;
+                                     });
     }
     result.report = answers.report(required, selection.severalTypes);
     result.noExactMatch = !answers.hasExactMatch();

@@ -5,7 +5,7 @@
 #include "catalogue/Report.h"
 
 struct QueryResult {
-    Report report;
+    catalogue::Report report;
     bool unreadableFiles = false; // reported on standard error as they were met
     bool noExactMatch = false;    // match only
 };

@@ -19,5 +19,5 @@ struct QueryRequest {
     QStringList prefixes;     // --prefix, as typed
     QStringList requirements; // --lib, each "A" or "A|B|..."
     int nearMisses = 0;       // --near
-    Format format = Format::Text;
+    catalogue::Format format = catalogue::Format::Text;
 };

@@ -43,7 +43,7 @@ int run(const QStringList &arguments)
     }
     const QueryRequest &request = std::get<QueryRequest>(parsed);
     const QueryResult result = runQuery(request);
-    writeOut(formatReport(result.report, request.format));
+    writeOut(catalogue::formatReport(result.report, request.format));
     if (result.unreadableFiles)
         return 2;
     return result.noExactMatch ? 1 : 0;

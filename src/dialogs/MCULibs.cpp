@@ -43,7 +43,7 @@ TForm2::TForm2(QWidget *parent)
     layout->addWidget(Label1);
 }
 
-void TForm2::MarkTicked(const TickedLibraryMarks &marks, int tickedCount)
+void TForm2::MarkTicked(const catalogue::TickedLibraryMarks &marks, int tickedCount)
 {
     QList<QTextEdit::ExtraSelection> bold;
     if (tickedCount > 0) {
