@@ -372,21 +372,21 @@ void TForm1::showMcuLibraries(const QListWidgetItem &item)
     catalogue::ReadMcuLibraries(item.text(), libraries);
     catalogue::exchangeSortOrdinal(libraries);
     const QStringList tickedLibraries = CheckListBox1->checkedItems();
-    Form2->Memo1->setPlainText(libraries.join(QLatin1Char('\n')));
-    Form2->MarkTicked(catalogue::markTickedLibraries(libraries, tickedLibraries), int(tickedLibraries.size()));
-    Form2->setWindowTitle(QStringLiteral("Libraries of ") + item.text());
-    Form2->show();
-    Form2->raise();
-    Form2->activateWindow();
+    dialogs::Form2->Memo1->setPlainText(libraries.join(QLatin1Char('\n')));
+    dialogs::Form2->MarkTicked(catalogue::markTickedLibraries(libraries, tickedLibraries), int(tickedLibraries.size()));
+    dialogs::Form2->setWindowTitle(QStringLiteral("Libraries of ") + item.text());
+    dialogs::Form2->show();
+    dialogs::Form2->raise();
+    dialogs::Form2->activateWindow();
 }
 
 void TForm1::Setup1Click()
 {
     const QString setupFile = platform::withTrailingDelimiter(StartDir) + QStringLiteral("Chipsift.ini");
     const settings::SavedSelection beforeEditing = settings::readSavedSelection();
-    EditFileForm->EditFile(QStringLiteral("Chipsift"), QStringLiteral("Setup"), setupFile, true);
+    dialogs::EditFileForm->EditFile(QStringLiteral("Chipsift"), QStringLiteral("Setup"), setupFile, true);
     // However the editor was left: a file saved before its close box was pressed is saved all the same.
-    if (EditFileForm->fileSaved()) {
+    if (dialogs::EditFileForm->fileSaved()) {
         settings::keepPositionChosenByHand(beforeEditing);
         Timer1->start();
     }
@@ -412,9 +412,9 @@ void TForm1::OnlyTickedLibraries1Click()
     CheckListBox1->setOnlyChecked(OnlyTickedLibraries1->isChecked());
 }
 
-NearMissQuestion TForm1::nearMissQuestion() const
+dialogs::NearMissQuestion TForm1::nearMissQuestion() const
 {
-    NearMissQuestion question;
+    dialogs::NearMissQuestion question;
     question.tickedLibraries = CheckListBox1->checkedItems();
     question.tickedMcus = CheckListBox2->checkedItems();
     if (RadioGroup1->itemIndex() >= 0)
@@ -429,6 +429,6 @@ NearMissQuestion TForm1::nearMissQuestion() const
 void TForm1::NearMisses1Click()
 {
     if (!m_nearMissForm)
-        m_nearMissForm = new TNearMissForm([this] { return nearMissQuestion(); }, this);
+        m_nearMissForm = new dialogs::TNearMissForm([this] { return nearMissQuestion(); }, this);
     m_nearMissForm->ShowWindow();
 }

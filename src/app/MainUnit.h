@@ -110,8 +110,8 @@ private:
     void setTicksByPrefix(const QString &fieldText, bool checked);
     void showMcuLibraries(const QListWidgetItem &item);
 
-    NearMissQuestion nearMissQuestion() const;
+    dialogs::NearMissQuestion nearMissQuestion() const;
 
     catalogue::CatalogueStore m_catalogue;
-    TNearMissForm *m_nearMissForm = nullptr; // made at its first use, a window of its own
+    dialogs::TNearMissForm *m_nearMissForm = nullptr; // made at its first use, a window of its own
 };

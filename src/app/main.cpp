@@ -33,12 +33,12 @@ int main(int argc, char *argv[])
 
     // The four windows live for the whole run; only the main window is shown at start.
     auto mainWindow = std::make_unique<TForm1>();
-    auto editor = std::make_unique<TEditFileForm>();
-    EditFileForm = editor.get();
-    auto question = std::make_unique<TYNCForm>();
-    YNCForm = question.get();
-    auto viewer = std::make_unique<TForm2>();
-    Form2 = viewer.get();
+    auto editor = std::make_unique<dialogs::TEditFileForm>();
+    dialogs::EditFileForm = editor.get();
+    auto question = std::make_unique<dialogs::TYNCForm>();
+    dialogs::YNCForm = question.get();
+    auto viewer = std::make_unique<dialogs::TForm2>();
+    dialogs::Form2 = viewer.get();
 
     mainWindow->show();
     return QApplication::exec();

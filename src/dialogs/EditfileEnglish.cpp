@@ -30,6 +30,8 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+namespace dialogs {
+
 TEditFileForm *EditFileForm = nullptr;
 
 namespace {
@@ -494,3 +496,5 @@ void TEditFileForm::collapseSelection()
     Memo1->setTextCursor(cursor);
     Memo1->ensureCursorVisible();
 }
+
+} // namespace dialogs

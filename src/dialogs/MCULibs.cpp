@@ -13,6 +13,8 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+namespace dialogs {
+
 TForm2 *Form2 = nullptr;
 
 TForm2::TForm2(QWidget *parent)
@@ -85,3 +87,5 @@ void TForm2::showEvent(QShowEvent *event)
     }
     QWidget::showEvent(event);
 }
+
+} // namespace dialogs

@@ -10,6 +10,8 @@ namespace catalogue {
 struct TickedLibraryMarks;
 } // namespace catalogue
 
+namespace dialogs {
+
 // "Libraries of MCU": shows one MCU's libraries, one per line; the main window fills it. When
 // libraries are ticked, those the MCU has are set in bold and a line below the list names the
 // ticked ones it lacks; the list's text itself is the same either way.
@@ -34,3 +36,5 @@ private:
 
 // The program's one viewer window, created at start.
 extern TForm2 *Form2;
+
+} // namespace dialogs

@@ -35,6 +35,8 @@
 
 #include <cerrno>
 
+namespace dialogs {
+
 using platform::guarded;
 
 namespace {
@@ -348,3 +350,5 @@ void TNearMissForm::SaveButtonClick()
     platform::writeFileBytes(target, answerCsv());
     StatusLabel->setText(QStringLiteral("Saved to ") + target);
 }
+
+} // namespace dialogs

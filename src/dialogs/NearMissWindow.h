@@ -23,6 +23,8 @@ namespace catalogue {
 class NearMissSearch;
 } // namespace catalogue
 
+namespace dialogs {
+
 // What the main window holds when a near-miss question is asked.
 struct NearMissQuestion {
     struct TypeFolder {
@@ -95,3 +97,5 @@ private:
     bool m_severalTypes = false;
     bool m_placed = false;
 };
+
+} // namespace dialogs
