@@ -29,6 +29,8 @@
 #include <QShowEvent>
 #include <QTimer>
 
+namespace app {
+
 using platform::OnError;
 
 namespace {
@@ -432,3 +434,5 @@ void TForm1::NearMisses1Click()
         m_nearMissForm = new dialogs::TNearMissForm([this] { return nearMissQuestion(); }, this);
     m_nearMissForm->ShowWindow();
 }
+
+} // namespace app

@@ -20,6 +20,8 @@ class CheckListBox;
 class RadioGroup;
 } // namespace platform
 
+namespace app {
+
 // The main window: the two catalogue lists, the Type group, "Process" with its result field and
 // the selection tools. Each handler runs the steps of its command in order and leaves the logic
 // to the catalogue and settings layers.
@@ -115,3 +117,5 @@ private:
     catalogue::CatalogueStore m_catalogue;
     dialogs::TNearMissForm *m_nearMissForm = nullptr; // made at its first use, a window of its own
 };
+
+} // namespace app

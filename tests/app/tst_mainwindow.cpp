@@ -98,7 +98,7 @@ private:
 
     std::optional<TestPrefix> m_prefix;
     std::unique_ptr<dialogs::TForm2> m_viewer;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<app::TForm1> m_form;
     QStringList m_errors;
 };
 
@@ -130,7 +130,7 @@ void MainWindowTest::cleanup()
 
 void MainWindowTest::startProgram()
 {
-    m_form = std::make_unique<TForm1>();
+    m_form = std::make_unique<app::TForm1>();
     m_form->show();
     QVERIFY(m_form->Timer1->isActive());
     QTRY_VERIFY(!m_form->Timer1->isActive());
@@ -264,7 +264,7 @@ void MainWindowTest::relativeWinePrefixIsRefused()
     // From C:\Start, "../.." is the prefix: found now, lost at the first change of folder.
     const QByteArray absolutePrefix = qgetenv("WINEPREFIX");
     qputenv("WINEPREFIX", "../..");
-    m_form = std::make_unique<TForm1>();
+    m_form = std::make_unique<app::TForm1>();
     m_form->show();
     QTest::qWait(300);
     const QStringList errors = m_errors;
@@ -510,7 +510,7 @@ void MainWindowTest::renewalFailingAtBrokenFileKeepsFilesAndRestoresControls()
 
 void MainWindowTest::userTicksRefreshTheirCounters()
 {
-    m_form = std::make_unique<TForm1>();
+    m_form = std::make_unique<app::TForm1>();
     m_form->CheckListBox2->setItems({"P18F452", "P16F877"});
     m_form->CheckListBox1->setItems({"ADC", "CAN", "UART"});
     m_form->show();
@@ -582,7 +582,7 @@ void MainWindowTest::prefixCommandsTickByName()
     QFETCH(QString, prefix);
     QFETCH(bool, remove);
     QFETCH(QString, ticksAfter);
-    m_form = std::make_unique<TForm1>();
+    m_form = std::make_unique<app::TForm1>();
     m_form->CheckListBox2->setItems({"P18F452", "P18F4550", "PIC18F452", "dsPIC30F2010", QStringLiteral("\u00E9pic")});
     if (remove)
         m_form->Button3Click();
@@ -600,7 +600,7 @@ void MainWindowTest::prefixCommandsTickByName()
 
 void MainWindowTest::enterInPrefixFieldRunsItsCommand()
 {
-    m_form = std::make_unique<TForm1>();
+    m_form = std::make_unique<app::TForm1>();
     m_form->CheckListBox2->setItems({"P18F452", "PIC18F452"});
     m_form->Edit1->setText(QStringLiteral("pic"));
     QTest::keyClick(m_form->Edit1, Qt::Key_Return);
@@ -629,7 +629,7 @@ void MainWindowTest::altLetterTypesNothing()
 {
     QFETCH(QString, field);
     QFETCH(Qt::Key, key);
-    m_form = std::make_unique<TForm1>();
+    m_form = std::make_unique<app::TForm1>();
     m_form->Edit1->setText(QStringLiteral("p18"));
     m_form->Edit1->selectAll();
     m_form->Edit2->setText(QStringLiteral("pic"));
@@ -664,7 +664,7 @@ void MainWindowTest::tabLeavesTheResultField()
 {
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QString, focusAfter);
-    m_form = std::make_unique<TForm1>();
+    m_form = std::make_unique<app::TForm1>();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     m_form->Memo1->setPlainText(QStringLiteral("P18F452\n"));

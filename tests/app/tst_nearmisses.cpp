@@ -42,7 +42,7 @@ struct MainWindowState {
     QString memo, mcuCounter, libraryCounter, resultCounter, currentDirectory;
     int type = -1;
 
-    explicit MainWindowState(const TForm1 &form)
+    explicit MainWindowState(const app::TForm1 &form)
         : mcuTicks(form.CheckListBox2->checkedItems())
         , libraryTicks(form.CheckListBox1->checkedItems())
         , mcus(form.CheckListBox2->items())
@@ -83,7 +83,7 @@ private:
 
     std::unique_ptr<TestPrefix> m_prefix;
     std::unique_ptr<dialogs::TForm2> m_viewer;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<app::TForm1> m_form;
     QStringList m_errors;
 };
 
@@ -116,7 +116,7 @@ void TestNearMisses::cleanup()
 
 void TestNearMisses::startProgram()
 {
-    m_form = std::make_unique<TForm1>();
+    m_form = std::make_unique<app::TForm1>();
     m_form->show();
     QTRY_VERIFY(!m_form->Timer1->isActive() && m_form->RadioGroup1->itemIndex() >= 0);
 }

@@ -47,7 +47,7 @@ private:
     QString setupFile() const { return programFolder() + QStringLiteral("/Chipsift.ini"); }
 
     std::optional<TestPrefix> m_prefix;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<app::TForm1> m_form;
     std::unique_ptr<dialogs::TEditFileForm> m_editor;
     std::unique_ptr<dialogs::TYNCForm> m_question;
     std::unique_ptr<dialogs::TForm2> m_viewer;
@@ -93,7 +93,7 @@ void SetupCommandTest::removeProgramFolderFiles()
 
 void SetupCommandTest::startProgram()
 {
-    m_form = std::make_unique<TForm1>();
+    m_form = std::make_unique<app::TForm1>();
     m_form->show();
     QTRY_VERIFY(!m_form->Timer1->isActive());
     QCOMPARE(m_form->RadioGroup1->itemIndex(), 0);
