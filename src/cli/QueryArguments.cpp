@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace cli {
+
 namespace {
 
 struct Options {
@@ -228,3 +230,5 @@ QString helpText()
     describe(parser, options);
     return parser.helpText() + QLatin1String(CommandsHelp) + QLatin1String(FilesHelp) + QLatin1String(ExitHelp);
 }
+
+} // namespace cli

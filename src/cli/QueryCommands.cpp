@@ -20,6 +20,8 @@
 #include <functional>
 #include <optional>
 
+namespace cli {
+
 namespace {
 
 QString hostDirOf(const Source &source)
@@ -282,3 +284,5 @@ QueryResult runQuery(const QueryRequest &request)
     }
     return match(request);
 }
+
+} // namespace cli

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace cli {
+
 // What one run of chipsift-query was asked, as read from its arguments.
 enum class Command { Types, Libraries, Mcus, Show, Match };
 
@@ -21,3 +23,5 @@ struct QueryRequest {
     int nearMisses = 0;       // --near
     catalogue::Format format = catalogue::Format::Text;
 };
+
+} // namespace cli

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+namespace cli {
+
 namespace {
 
 const QString AllTypes = QStringLiteral("all");
@@ -199,3 +201,5 @@ SourceSelection selectSources(const QueryRequest &request)
     }
     return selection;
 }
+
+} // namespace cli
