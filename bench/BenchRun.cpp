@@ -148,15 +148,16 @@ SearchFigures runEveryTypeSearch(const QString &hostDir, int repetitions, bool c
     for (int round = 0; round < repetitions; ++round) {
         if (cold)
             dropCaches();
-        figures.searchMs = std::min(figures.searchMs, millisecondsOf([&] {
-                                        QList<SearchSource> sources;
-                                        for (const QString &defsDir : defsDirs)
-                                            sources.append(sourceOfFolder(platform::fileNamePart(defsDir), defsDir));
-                                        NearMissSearch search(sources, required, 1);
-                                        while (!search.progress().finished)
-                                            std::this_thread::sleep_for(std::chrono::microseconds(50));
-                                        figures.answers = int(search.answers().ordered().size());
-                                    }));
+        figures.searchMs = std::min(
+                figures.searchMs, millisecondsOf([&] {
+                    QList<catalogue::SearchSource> sources;
+                    for (const QString &defsDir : defsDirs)
+                        sources.append(catalogue::sourceOfFolder(platform::fileNamePart(defsDir), defsDir));
+                    catalogue::NearMissSearch search(sources, required, 1);
+                    while (!search.progress().finished)
+                        std::this_thread::sleep_for(std::chrono::microseconds(50));
+                    figures.answers = int(search.answers().ordered().size());
+                }));
     }
     return figures;
 }
@@ -174,11 +175,12 @@ BenchFigures runBenchmark(const QString &hostDir, int repetitions, bool cold)
     figures.bytes = readAllFiles(hostPaths); // also warms the page cache
 
     platform::setCurrentDirectory(platform::windowsPath(dir.absolutePath()));
-    const CataloguePaths paths = cataloguePathsOf(platform::windowsPath(work.path()), QStringLiteral("mC - PIC"));
-    RenewalResult catalogue;
+    const catalogue::CataloguePaths paths = catalogue::cataloguePathsOf(platform::windowsPath(work.path()),
+                                                                        QStringLiteral("mC - PIC"));
+    catalogue::RenewalResult scanned;
 
     // The catalogue as a renewal finds it, for a cold match that comes first.
-    catalogue = scanDefinitionFiles();
+    scanned = catalogue::scanDefinitionFiles();
     const auto timed = [cold](double &best, const std::function<void()> &step) {
         if (cold)
             dropCaches();
@@ -190,19 +192,19 @@ BenchFigures runBenchmark(const QString &hostDir, int repetitions, bool cold)
         timed(figures.floorMs, [&] { readAllFiles(hostPaths); });
         timed(figures.floorAllCoresMs, [&] { readAllFilesOnAllCores(hostPaths); });
         timed(figures.renewalMs, [&] {
-            catalogue = scanDefinitionFiles();
-            const CatalogueStore store;
-            store.saveMcus(paths.mcus, catalogue.mcus);
-            store.saveLibraries(paths.libraries, catalogue.libraries);
+            scanned = catalogue::scanDefinitionFiles();
+            const catalogue::CatalogueStore store;
+            store.saveMcus(paths.mcus, scanned.mcus);
+            store.saveLibraries(paths.libraries, scanned.libraries);
         });
-        figures.tickedLibraries = threeLibraries(catalogue.libraries);
+        figures.tickedLibraries = threeLibraries(scanned.libraries);
         timed(figures.matchMs, [&] {
             figures.matched = 0;
-            matchMcus(catalogue.mcus, figures.tickedLibraries, [&](const QString &) { ++figures.matched; });
+            catalogue::matchMcus(scanned.mcus, figures.tickedLibraries, [&](const QString &) { ++figures.matched; });
         });
         if (!cold) {
             timed(figures.loadMs, [&] {
-                CatalogueStore store;
+                catalogue::CatalogueStore store;
                 store.loadMcus(paths.mcus);
                 store.loadLibraries(paths.libraries);
             });

@@ -56,12 +56,12 @@ void requireSameAsPlainRules(const QByteArray &bytes)
     workspace.enter();
     const ReaderOutcome reader = outcomeOf([] {
         QStringList names = {QStringLiteral("left over from the caller")};
-        ReadMcuLibraries(QStringLiteral("fuzz"), names);
+        catalogue::ReadMcuLibraries(QStringLiteral("fuzz"), names);
         return names;
     });
     workspace.leave();
     // A file beyond the size bound is refused before it is read, whatever it holds.
-    if (bytes.size() > LargestDefinitionFile) {
+    if (bytes.size() > catalogue::LargestDefinitionFile) {
         if (reader.error.isEmpty() || !reader.names.isEmpty()) {
             std::fprintf(stderr, "a file of %lld bytes was read\n", static_cast<long long>(bytes.size()));
             std::abort();

@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    const ReaderOutcome reader = outcomeOf([&] { return libraryBlockNames(bytes); });
+    const ReaderOutcome reader = outcomeOf([&] { return catalogue::libraryBlockNames(bytes); });
     const ReaderOutcome plain = outcomeOf([&] { return plainLibraryBlockNames(bytes); });
     requireSameOutcome("libraryBlockNames", reader, plain);
     return 0;

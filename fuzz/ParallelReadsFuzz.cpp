@@ -21,7 +21,7 @@ namespace {
 
 constexpr int GoodFiles = 7;
 
-QString outcomeOf(const DefinitionRead &read)
+QString outcomeOf(const catalogue::DefinitionRead &read)
 {
     try {
         return read.librariesOrThrow().join(u'|');
@@ -32,9 +32,9 @@ QString outcomeOf(const DefinitionRead &read)
 
 QString sequentialOutcomeOf(const QString &mcu)
 {
-    DefinitionRead read;
+    catalogue::DefinitionRead read;
     try {
-        ReadMcuLibraries(mcu, read.libraries);
+        catalogue::ReadMcuLibraries(mcu, read.libraries);
     } catch (...) {
         read.error = std::current_exception();
     }
@@ -79,9 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const QString &mcu : mcus)
         expected.append(sequentialOutcomeOf(mcu));
     QStringList handedOver;
-    readDefinitions(
+    catalogue::readDefinitions(
             mcus,
-            [&](qsizetype index, const DefinitionRead &read) {
+            [&](qsizetype index, const catalogue::DefinitionRead &read) {
                 if (index != handedOver.size())
                     handedOver.append(QStringLiteral("out of order: %1").arg(index));
                 handedOver.append(outcomeOf(read));

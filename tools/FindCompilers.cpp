@@ -12,10 +12,10 @@
 int main()
 {
     try {
-        const DefsDirArray &defaults = defaultDefsDirs(platform::windowsVersion());
-        const QList<int> types = presentTypes();
+        const settings::DefsDirArray &defaults = settings::defaultDefsDirs(platform::windowsVersion());
+        const QList<int> types = settings::presentTypes();
         for (int type : types)
-            std::printf("%s\t%s\n", qPrintable(TypeCaptions[type]), qPrintable(defaults[type]));
+            std::printf("%s\t%s\n", qPrintable(settings::TypeCaptions[type]), qPrintable(defaults[type]));
         return types.isEmpty() ? 1 : 0;
     } catch (const platform::Error &error) {
         std::fprintf(stderr, "chipsift-find-compilers: %s\n", error.what());

@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 
+namespace app {
+
 QIcon applicationIcon()
 {
     // Drawn with the SVG library the program links rather than by Qt's SVG icon plugin: a plugin is
@@ -21,3 +23,5 @@ QIcon applicationIcon()
     }
     return icon;
 }
+
+} // namespace app

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ApplicationIcon.h"
 
+namespace app {
+
 QIcon applicationIcon()
 {
     // Pictures made from the SVG when the program was built, one for each size a desktop asks for.
@@ -9,3 +11,5 @@ QIcon applicationIcon()
         icon.addFile(QStringLiteral(":/icons/chipsift-%1.png").arg(size), QSize(size, size));
     return icon;
 }
+
+} // namespace app

@@ -29,6 +29,8 @@
 #include <QShowEvent>
 #include <QTimer>
 
+namespace app {
+
 using platform::OnError;
 
 namespace {
@@ -55,9 +57,9 @@ int lineCount(const QPlainTextEdit *memo)
 
 // Shown in the result field of a window that lists no compiler, so the user learns where to point it.
 // Under Wine the folders lie in the prefix that WINEPREFIX chooses; on Windows there is no prefix.
-QString whereCompilersWereSought(const DefsDirArray &defaults)
+QString whereCompilersWereSought(const settings::DefsDirArray &defaults)
 {
-    const QString folder = compilersFolder(defaults);
+    const QString folder = settings::compilersFolder(defaults);
     const QString example = defaults[6].mid(folder.size() + 1);
     const QString prefix = platform::winePrefix();
     QString host = platform::hostPath(folder);
@@ -135,25 +137,25 @@ void TForm1::Timer1Timer()
     platform::setHourglassCursor();
     const OnError restoreCursor([] { platform::resetCursor(); });
     platform::processPendingMessages();
-    const DefsDirArray &defaults = defaultDefsDirs(platform::windowsVersion());
+    const settings::DefsDirArray &defaults = settings::defaultDefsDirs(platform::windowsVersion());
     DefsDirs = defaults;
-    completeSettings(DefsDirs);
-    const SavedSelection saved = readSettings(DefsDirs);
+    settings::completeSettings(DefsDirs);
+    const settings::SavedSelection saved = settings::readSettings(DefsDirs);
 
     RadioGroup1->clearItems();
     QStringList listed;
-    for (int type : presentTypes()) {
-        RadioGroup1->addItem(TypeCaptions[type]);
-        listed.append(TypeCaptions[type]);
+    for (int type : settings::presentTypes()) {
+        RadioGroup1->addItem(settings::TypeCaptions[type]);
+        listed.append(settings::TypeCaptions[type]);
     }
     RadioGroup1->setFixedHeight((RadioGroup1->count() + 1) * 20);
     if (listed.isEmpty())
         Memo1->setPlainText(whereCompilersWereSought(defaults));
-    int savedSelection = positionToSelect(saved, listed);
+    int savedSelection = settings::positionToSelect(saved, listed);
     if (savedSelection >= RadioGroup1->count())
         savedSelection = 0;
 
-    makeDefsDirCurrent(DefsDirOfType(DefsDirs, RadioGroup1->item(savedSelection)));
+    makeDefsDirCurrent(settings::DefsDirOfType(DefsDirs, RadioGroup1->item(savedSelection)));
     RadioGroup1->setItemIndex(savedSelection);
     RadioGroup1Click();
     UpdateMcuCounter();
@@ -178,11 +180,11 @@ void TForm1::RadioGroup1Click()
     platform::processPendingMessages();
 
     const QString caption = RadioGroup1->item(RadioGroup1->itemIndex());
-    const QString defsDir = DefsDirOfType(DefsDirs, caption);
+    const QString defsDir = settings::DefsDirOfType(DefsDirs, caption);
     if (!defsDir.isEmpty())
         makeDefsDirCurrent(defsDir);
     Button1->show();
-    if (catalogueMadeFrom(cataloguePathsOf(StartDir, caption), definitionFolder()))
+    if (catalogue::catalogueMadeFrom(catalogue::cataloguePathsOf(StartDir, caption), catalogue::definitionFolder()))
         LoadCatalogue();
     else
         Button1Click();
@@ -191,12 +193,12 @@ void TForm1::RadioGroup1Click()
     Button2->show();
     UpdateMcuCounter();
     UpdateLibraryCounter();
-    storeSelection(RadioGroup1->itemIndex(), RadioGroup1->item(RadioGroup1->itemIndex()));
+    settings::storeSelection(RadioGroup1->itemIndex(), RadioGroup1->item(RadioGroup1->itemIndex()));
 }
 
-CataloguePaths TForm1::selectedTypeCatalogue() const
+catalogue::CataloguePaths TForm1::selectedTypeCatalogue() const
 {
-    return cataloguePathsOf(StartDir, RadioGroup1->item(RadioGroup1->itemIndex()));
+    return catalogue::cataloguePathsOf(StartDir, RadioGroup1->item(RadioGroup1->itemIndex()));
 }
 
 void TForm1::Button1Click()
@@ -210,18 +212,18 @@ void TForm1::Button1Click()
         platform::resetCursor();
     });
     platform::processPendingMessages();
-    const CataloguePaths paths = selectedTypeCatalogue();
+    const catalogue::CataloguePaths paths = selectedTypeCatalogue();
     CheckListBox1->clear();
     CheckListBox2->clear();
     platform::processPendingMessages();
 
-    const QStringList definitionFiles = findDefinitionFiles();
+    const QStringList definitionFiles = catalogue::findDefinitionFiles();
     CheckListBox1->setUpdatesEnabled(false);
     CheckListBox2->setUpdatesEnabled(false);
-    const RenewalResult renewal = scanDefinitionFiles(definitionFiles,
-                                                      [this](const QString &mcu) { CheckListBox2->appendItem(mcu); });
+    const catalogue::RenewalResult renewal = catalogue::scanDefinitionFiles(
+            definitionFiles, [this](const QString &mcu) { CheckListBox2->appendItem(mcu); });
     CheckListBox1->setItems(renewal.libraries);
-    m_catalogue.save(paths, CheckListBox2->items(), CheckListBox1->items(), definitionFolder());
+    m_catalogue.save(paths, CheckListBox2->items(), CheckListBox1->items(), catalogue::definitionFolder());
     CheckListBox1->setUpdatesEnabled(true);
     CheckListBox2->setUpdatesEnabled(true);
 
@@ -233,7 +235,7 @@ void TForm1::Button1Click()
 
 void TForm1::LoadCatalogue()
 {
-    const CataloguePaths paths = selectedTypeCatalogue();
+    const catalogue::CataloguePaths paths = selectedTypeCatalogue();
     CheckListBox1->setUpdatesEnabled(false);
     CheckListBox2->setUpdatesEnabled(false);
     const OnError resumeDrawing([this] {
@@ -260,7 +262,7 @@ void TForm1::Button2Click()
     platform::processPendingMessages();
 
     Memo1->setUpdatesEnabled(false);
-    matchMcus(CheckListBox2->checkedItems(), CheckListBox1->checkedItems(), [this](const QString &mcu) {
+    catalogue::matchMcus(CheckListBox2->checkedItems(), CheckListBox1->checkedItems(), [this](const QString &mcu) {
         Memo1->moveCursor(QTextCursor::End);
         Memo1->insertPlainText(mcu + QLatin1Char('\n'));
     });
@@ -303,9 +305,9 @@ void TForm1::Button6Click()
 
 void TForm1::setTicksByPrefix(const QString &fieldText, bool checked)
 {
-    const QString prefix = selectionPrefix(fieldText);
+    const QString prefix = catalogue::selectionPrefix(fieldText);
     for (int row = 0; row < CheckListBox2->count(); ++row) {
-        if (nameStartsWithPrefix(CheckListBox2->item(row)->text(), prefix))
+        if (catalogue::nameStartsWithPrefix(CheckListBox2->item(row)->text(), prefix))
             CheckListBox2->setChecked(row, checked);
     }
     UpdateMcuCounter();
@@ -369,25 +371,25 @@ void TForm1::CheckListBox2ContextKey()
 void TForm1::showMcuLibraries(const QListWidgetItem &item)
 {
     QStringList libraries;
-    ReadMcuLibraries(item.text(), libraries);
-    exchangeSortOrdinal(libraries);
+    catalogue::ReadMcuLibraries(item.text(), libraries);
+    catalogue::exchangeSortOrdinal(libraries);
     const QStringList tickedLibraries = CheckListBox1->checkedItems();
-    Form2->Memo1->setPlainText(libraries.join(QLatin1Char('\n')));
-    Form2->MarkTicked(markTickedLibraries(libraries, tickedLibraries), int(tickedLibraries.size()));
-    Form2->setWindowTitle(QStringLiteral("Libraries of ") + item.text());
-    Form2->show();
-    Form2->raise();
-    Form2->activateWindow();
+    dialogs::Form2->Memo1->setPlainText(libraries.join(QLatin1Char('\n')));
+    dialogs::Form2->MarkTicked(catalogue::markTickedLibraries(libraries, tickedLibraries), int(tickedLibraries.size()));
+    dialogs::Form2->setWindowTitle(QStringLiteral("Libraries of ") + item.text());
+    dialogs::Form2->show();
+    dialogs::Form2->raise();
+    dialogs::Form2->activateWindow();
 }
 
 void TForm1::Setup1Click()
 {
     const QString setupFile = platform::withTrailingDelimiter(StartDir) + QStringLiteral("Chipsift.ini");
-    const SavedSelection beforeEditing = readSavedSelection();
-    EditFileForm->EditFile(QStringLiteral("Chipsift"), QStringLiteral("Setup"), setupFile, true);
+    const settings::SavedSelection beforeEditing = settings::readSavedSelection();
+    dialogs::EditFileForm->EditFile(QStringLiteral("Chipsift"), QStringLiteral("Setup"), setupFile, true);
     // However the editor was left: a file saved before its close box was pressed is saved all the same.
-    if (EditFileForm->fileSaved()) {
-        keepPositionChosenByHand(beforeEditing);
+    if (dialogs::EditFileForm->fileSaved()) {
+        settings::keepPositionChosenByHand(beforeEditing);
         Timer1->start();
     }
 }
@@ -412,16 +414,16 @@ void TForm1::OnlyTickedLibraries1Click()
     CheckListBox1->setOnlyChecked(OnlyTickedLibraries1->isChecked());
 }
 
-NearMissQuestion TForm1::nearMissQuestion() const
+dialogs::NearMissQuestion TForm1::nearMissQuestion() const
 {
-    NearMissQuestion question;
+    dialogs::NearMissQuestion question;
     question.tickedLibraries = CheckListBox1->checkedItems();
     question.tickedMcus = CheckListBox2->checkedItems();
     if (RadioGroup1->itemIndex() >= 0)
         question.selectedType = RadioGroup1->item(RadioGroup1->itemIndex());
     for (int position = 0; position < RadioGroup1->count(); ++position) {
         const QString type = RadioGroup1->item(position);
-        question.installedTypes.append({type, DefsDirOfType(DefsDirs, type)});
+        question.installedTypes.append({type, settings::DefsDirOfType(DefsDirs, type)});
     }
     return question;
 }
@@ -429,6 +431,8 @@ NearMissQuestion TForm1::nearMissQuestion() const
 void TForm1::NearMisses1Click()
 {
     if (!m_nearMissForm)
-        m_nearMissForm = new TNearMissForm([this] { return nearMissQuestion(); }, this);
+        m_nearMissForm = new dialogs::TNearMissForm([this] { return nearMissQuestion(); }, this);
     m_nearMissForm->ShowWindow();
 }
+
+} // namespace app

@@ -20,6 +20,8 @@ class CheckListBox;
 class RadioGroup;
 } // namespace platform
 
+namespace app {
+
 // The main window: the two catalogue lists, the Type group, "Process" with its result field and
 // the selection tools. Each handler runs the steps of its command in order and leaves the logic
 // to the catalogue and settings layers.
@@ -93,7 +95,7 @@ public:
 
     // Program-wide state.
     QString StartDir;
-    DefsDirArray DefsDirs;
+    settings::DefsDirArray DefsDirs;
     int CheckedMcuCount = 0;
 
 protected:
@@ -105,13 +107,15 @@ private:
     void createToolsMenu();
     void connectHandlers();
     void makeDefsDirCurrent(const QString &defsDir);
-    CataloguePaths selectedTypeCatalogue() const;
+    catalogue::CataloguePaths selectedTypeCatalogue() const;
     void setTicks(platform::CheckListBox *list, bool checked);
     void setTicksByPrefix(const QString &fieldText, bool checked);
     void showMcuLibraries(const QListWidgetItem &item);
 
-    NearMissQuestion nearMissQuestion() const;
+    dialogs::NearMissQuestion nearMissQuestion() const;
 
-    CatalogueStore m_catalogue;
-    TNearMissForm *m_nearMissForm = nullptr; // made at its first use, a window of its own
+    catalogue::CatalogueStore m_catalogue;
+    dialogs::TNearMissForm *m_nearMissForm = nullptr; // made at its first use, a window of its own
 };
+
+} // namespace app

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+namespace app {
+
 using platform::guarded;
 
 namespace {
@@ -170,3 +172,5 @@ void TForm1::connectHandlers()
     Edit1->installEventFilter(this);
     Edit2->installEventFilter(this);
 }
+
+} // namespace app

@@ -18,7 +18,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Chipsift"));
     // Ties the windows to the installed menu entry, whose icon is this one.
     QApplication::setDesktopFileName(QStringLiteral(CHIPSIFT_APP_ID));
-    QApplication::setWindowIcon(applicationIcon());
+    QApplication::setWindowIcon(app::applicationIcon());
     platform::addWineFonts();
 
     // A prefix that Wine refuses is refused before any window shows: its drives would move with
@@ -32,13 +32,13 @@ int main(int argc, char *argv[])
         return 1;
 
     // The four windows live for the whole run; only the main window is shown at start.
-    auto mainWindow = std::make_unique<TForm1>();
-    auto editor = std::make_unique<TEditFileForm>();
-    EditFileForm = editor.get();
-    auto question = std::make_unique<TYNCForm>();
-    YNCForm = question.get();
-    auto viewer = std::make_unique<TForm2>();
-    Form2 = viewer.get();
+    auto mainWindow = std::make_unique<app::TForm1>();
+    auto editor = std::make_unique<dialogs::TEditFileForm>();
+    dialogs::EditFileForm = editor.get();
+    auto question = std::make_unique<dialogs::TYNCForm>();
+    dialogs::YNCForm = question.get();
+    auto viewer = std::make_unique<dialogs::TForm2>();
+    dialogs::Form2 = viewer.get();
 
     mainWindow->show();
     return QApplication::exec();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace catalogue {
+
 namespace {
 
 QStringList loadRemembering(const QString &path, platform::TextEncoding &encoding)
@@ -73,3 +75,5 @@ void CatalogueStore::save(const CataloguePaths &paths, const QStringList &mcus, 
     // UTF-8 whatever the lists' encoding: a host path may hold any character.
     platform::saveTextLines(paths.source, {folder}, platform::TextEncoding::Utf8);
 }
+
+} // namespace catalogue

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace catalogue {
+
 // The two catalogue files of a compiler type, in StartDir, and beside them the record of the folder
 // their definition files were read from.
 struct CataloguePaths {
@@ -40,3 +42,5 @@ private:
     platform::TextEncoding m_mcuEncoding = platform::TextEncoding::Ansi;
     platform::TextEncoding m_libraryEncoding = platform::TextEncoding::Ansi;
 };
+
+} // namespace catalogue

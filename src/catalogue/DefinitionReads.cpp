@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+namespace catalogue {
+
 namespace {
 
 // Results that may wait for the calling thread, per reading thread: enough that a reader seldom
@@ -152,3 +154,5 @@ void readDefinitionFiles(const QStringList &fullPaths,
         queue.handedOver(index);
     }
 }
+
+} // namespace catalogue

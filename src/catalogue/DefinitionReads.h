@@ -7,6 +7,8 @@
 #include <exception>
 #include <functional>
 
+namespace catalogue {
+
 // One definition file's libraries, or the error that reading it raised.
 struct DefinitionRead {
     QStringList libraries;
@@ -41,3 +43,5 @@ void readDefinitions(const QStringList &mcuNames,
 void readDefinitionFiles(const QStringList &fullPaths,
                          const std::function<bool(qsizetype index, const DefinitionRead &read)> &take,
                          int readers = defaultDefinitionReaders());
+
+} // namespace catalogue

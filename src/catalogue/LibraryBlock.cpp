@@ -18,6 +18,8 @@
 #include <immintrin.h>
 #endif
 
+namespace catalogue {
+
 namespace {
 
 constexpr std::string_view StartTag = "<LIBRARIES>";
@@ -440,3 +442,5 @@ bool LibraryBlockEnd::reachedInBytes(QByteArrayView bytes)
     }
     return false;
 }
+
+} // namespace catalogue

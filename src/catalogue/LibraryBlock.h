@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QStringList>
 
+namespace catalogue {
+
 // The library names of a definition file's content (the whole file, byte-order mark included):
 // the "<ALIAS>" entries of the lines after the first line holding "<LIBRARIES>", up to and including
 // the next line holding "</Libraries>" (else to the last line), each name cut to 255 characters
@@ -40,3 +42,5 @@ private:
 // The same over the bytes that blockEnd followed as they were read: the markers it found are not
 // looked for again.
 QStringList libraryBlockNames(const QByteArray &fileBytes, const LibraryBlockEnd &found);
+
+} // namespace catalogue

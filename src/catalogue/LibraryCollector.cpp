@@ -3,6 +3,8 @@
 
 #include "platform/Collation.h"
 
+namespace catalogue {
+
 bool LibraryCollector::LocaleOrder::operator()(const QString &a, const QString &b) const
 {
     return platform::compareText(a, b) < 0;
@@ -69,3 +71,5 @@ void LibraryCollector::collect(qsizetype form)
         ++group.mcus;
     }
 }
+
+} // namespace catalogue

@@ -10,6 +10,8 @@
 #include <map>
 #include <vector>
 
+namespace catalogue {
+
 // Gathers the libraries of one MCU after another and gives the library list of a renewal over all of
 // them without keeping every name. The sort puts names the locale comparison finds equal side by side
 // (in their collection order, one of the orders it leaves open), and the walk then drops each name
@@ -62,3 +64,5 @@ private:
     qsizetype m_mcus = 0;
     std::array<Recent, 509> m_recent; // a prime count spreads addresses that lie a fixed step apart
 };
+
+} // namespace catalogue

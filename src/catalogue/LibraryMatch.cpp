@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace catalogue {
+
 void matchMcus(const QStringList &tickedMcus, const QStringList &tickedLibraries,
                const std::function<void(const QString &mcu)> &matched)
 {
@@ -33,3 +35,5 @@ TickedLibraryMarks markTickedLibraries(const QStringList &libraries, const QStri
     }
     return marks;
 }
+
+} // namespace catalogue

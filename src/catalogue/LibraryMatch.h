@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace catalogue {
+
 // For each ticked MCU in order: reads its libraries and keeps it when it has every ticked library
 // (letter case ignored, blanks counting), reporting each match to matched() as it is found. A file
 // that cannot be read ends the run; the matches reported before it stand.
@@ -19,3 +21,5 @@ struct TickedLibraryMarks {
     QStringList lacking; // the ticked libraries it does not have, in ticked order
 };
 TickedLibraryMarks markTickedLibraries(const QStringList &libraries, const QStringList &tickedLibraries);
+
+} // namespace catalogue

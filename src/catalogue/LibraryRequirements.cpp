@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace catalogue {
+
 LibraryRequirements::LibraryRequirements(const QStringList &requirements)
     : m_texts(requirements)
 {
@@ -53,3 +55,5 @@ QStringList regroupedRequirements(const QStringList &earlier, const QStringList 
     }
     return requirements;
 }
+
+} // namespace catalogue

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace catalogue {
+
 // Required libraries, each of which may name alternatives separated by "|": an MCU meets a
 // requirement when it has any one of them by the match's membership test (the string list's lookup:
 // locale comparison, letter case ignored, blanks counting).
@@ -29,3 +31,5 @@ private:
 // group ("A|B") whose libraries are all still ticked stays, in the place of its first ticked library;
 // every other ticked library is a requirement of its own, in ticked order.
 QStringList regroupedRequirements(const QStringList &earlier, const QStringList &ticked);
+
+} // namespace catalogue

@@ -9,6 +9,8 @@
 
 #include <QScopeGuard>
 
+namespace catalogue {
+
 namespace {
 
 // Definition files are tens of kilobytes; a buffer grown past this for an unusual file is let go.
@@ -41,3 +43,5 @@ QStringList definitionFileLibraries(const QString &fullPath)
                             [&blockEnd](QByteArrayView read) { return blockEnd.reached(read); });
     return libraryBlockNames(bytes, blockEnd);
 }
+
+} // namespace catalogue

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace catalogue {
+
 // The largest definition files run to a few hundred kilobytes. A file beyond this is no definition
 // file (a disk image or log that took the name), and reading it would only fill memory: it is
 // refused with the file-open error.
@@ -19,3 +21,5 @@ QString definitionFilePath(const QString &McuName);
 // The library names of the definition file at a full path, as ReadMcuLibraries gives them. It reads
 // the current directory's state but never changes it, so threads may read files side by side.
 QStringList definitionFileLibraries(const QString &fullPath);
+
+} // namespace catalogue

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "McuSelection.h"
 
+namespace catalogue {
+
 namespace {
 
 QString asciiLowerCase(QString text)
@@ -34,3 +36,5 @@ bool nameStartsWithPrefix(const QString &name, const QString &prefix)
 {
     return !prefix.isEmpty() && asciiLowerCase(name).startsWith(prefix);
 }
+
+} // namespace catalogue

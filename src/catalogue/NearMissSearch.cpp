@@ -6,6 +6,8 @@
 #include "platform/Errors.h"
 #include "platform/WinPath.h"
 
+namespace catalogue {
+
 SearchSource sourceOfFolder(const QString &type, const QString &defsDir)
 {
     SearchSource source{type, {}, {}, {}};
@@ -62,3 +64,5 @@ void NearMissSearch::run()
     }
     m_finished = true;
 }
+
+} // namespace catalogue

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <thread>
 
+namespace catalogue {
+
 // One compiler type's part of a near-miss question: its MCUs and their definition files.
 struct SearchSource {
     QString type; // caption
@@ -69,3 +71,5 @@ private:
     std::atomic<bool> m_cancelled = false;
     std::jthread m_thread;
 };
+
+} // namespace catalogue

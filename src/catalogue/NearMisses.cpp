@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace catalogue {
+
 void checkRequirements(const QStringList &fullPaths, const LibraryRequirements &required, qsizetype limit,
                        const std::function<bool(qsizetype index, const RequirementCheck &check)> &checked)
 {
@@ -52,3 +54,5 @@ Report NearMissList::report(const LibraryRequirements &required, bool severalTyp
     }
     return report;
 }
+
+} // namespace catalogue

@@ -11,6 +11,8 @@
 #include <exception>
 #include <functional>
 
+namespace catalogue {
+
 // Which MCUs come closest to offering the required libraries: the answer of both front ends.
 
 // One definition file measured against the requirements.
@@ -50,3 +52,5 @@ private:
     QList<NearMiss> m_exact;
     QList<NearMiss> m_near;
 };
+
+} // namespace catalogue

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "OrdinalSort.h"
 
+namespace catalogue {
+
 void exchangeSortOrdinal(QStringList &names)
 {
     for (qsizetype i = 0; i + 1 < names.size(); ++i) {
@@ -10,3 +12,5 @@ void exchangeSortOrdinal(QStringList &names)
         }
     }
 }
+
+} // namespace catalogue

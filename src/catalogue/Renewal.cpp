@@ -7,12 +7,15 @@
 #include "fileutils/FileUtils.h"
 #include "platform/WinPath.h"
 
+namespace catalogue {
+
 QStringList findDefinitionFiles(const QString &folder)
 {
     const QString mask = QStringLiteral("*.mlk");
     QStringList found;
-    FindFiles(folder.isEmpty() ? mask : platform::withTrailingDelimiter(folder) + mask, EveryAttribute,
-              InclusiveAttrMode, false, found, false, BareNames, AnyCount);
+    fileutils::FindFiles(folder.isEmpty() ? mask : platform::withTrailingDelimiter(folder) + mask,
+                         fileutils::EveryAttribute, fileutils::InclusiveAttrMode, false, found, false,
+                         fileutils::BareNames, fileutils::AnyCount);
     return found;
 }
 
@@ -54,3 +57,5 @@ RenewalResult scanDefinitionFiles(const std::function<void(const QString &mcu)> 
 {
     return scanDefinitionFiles(findDefinitionFiles(), mcuListed);
 }
+
+} // namespace catalogue

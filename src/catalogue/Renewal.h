@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace catalogue {
+
 // The definition files of a folder (the current directory when none is named): every entry matching
 // "*.mlk", bare names with their extension, in listing order.
 QStringList findDefinitionFiles(const QString &folder = QString());
@@ -32,3 +34,5 @@ RenewalResult scanDefinitionFiles(const QStringList &definitionFiles,
                                   const std::function<void(const QString &mcu)> &mcuListed = {});
 // The same over findDefinitionFiles().
 RenewalResult scanDefinitionFiles(const std::function<void(const QString &mcu)> &mcuListed = {});
+
+} // namespace catalogue

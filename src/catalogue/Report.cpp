@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace catalogue {
+
 namespace {
 
 // A surrogate without its partner is no character (a name cut in a pair, or a file name's byte that
@@ -122,3 +124,5 @@ QByteArray formatReport(const Report &report, Format format)
     }
     return asText(report);
 }
+
+} // namespace catalogue

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace catalogue {
+
 enum class Format { Text, Csv, Json };
 
 // The answer of a command: named fields, and one row per answer with a value per field and the line
@@ -24,3 +26,5 @@ struct Report {
 // text: each row's line; csv: RFC 4180 with a header row, an array's strings joined by ", ", null as
 // an empty field; json: one array holding an object per row.
 QByteArray formatReport(const Report &report, Format format);
+
+} // namespace catalogue

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace cli {
+
 namespace {
 
 struct Options {
@@ -140,14 +142,14 @@ Command commandNamed(const QString &name)
     usageFailure(QStringLiteral("unknown command \"%1\"").arg(name));
 }
 
-Format formatNamed(const QString &name)
+catalogue::Format formatNamed(const QString &name)
 {
     if (name == QLatin1String("text"))
-        return Format::Text;
+        return catalogue::Format::Text;
     if (name == QLatin1String("csv"))
-        return Format::Csv;
+        return catalogue::Format::Csv;
     if (name == QLatin1String("json"))
-        return Format::Json;
+        return catalogue::Format::Json;
     usageFailure(QStringLiteral("unknown format \"%1\" (text, csv or json)").arg(name));
 }
 
@@ -228,3 +230,5 @@ QString helpText()
     describe(parser, options);
     return parser.helpText() + QLatin1String(CommandsHelp) + QLatin1String(FilesHelp) + QLatin1String(ExitHelp);
 }
+
+} // namespace cli

@@ -7,6 +7,8 @@
 
 #include <variant>
 
+namespace cli {
+
 struct HelpRequested {};
 struct VersionRequested {};
 
@@ -16,3 +18,5 @@ std::variant<QueryRequest, HelpRequested, VersionRequested> parseArguments(const
 
 // The --help text: usage, options, commands, examples, files and exit status.
 QString helpText();
+
+} // namespace cli

@@ -20,6 +20,8 @@
 #include <functional>
 #include <optional>
 
+namespace cli {
+
 namespace {
 
 QString hostDirOf(const Source &source)
@@ -41,7 +43,7 @@ QStringList enterAndList(const Source &source)
     else
         platform::setCurrentHostDirectory(source.exactHostDir);
     try {
-        return findDefinitionFiles();
+        return catalogue::findDefinitionFiles();
     } catch (const platform::RangeError &) {
         throw QueryFailure{QStringLiteral("the folder %1 holds more than 65,535 definition files, the most that "
                                           "one file search of Chipsift delivers (the window stops at it with "
@@ -61,10 +63,10 @@ struct Folder {
         , files(enterAndList(of))
     {
         if (severalTypes)
-            prefix = TypeCaptions[source.type] + QLatin1Char('\t');
+            prefix = settings::TypeCaptions[source.type] + QLatin1Char('\t');
     }
 
-    QJsonValue type() const { return source.type < 0 ? QJsonValue() : QJsonValue(TypeCaptions[source.type]); }
+    QJsonValue type() const { return source.type < 0 ? QJsonValue() : QJsonValue(settings::TypeCaptions[source.type]); }
     QString hostPathOf(const QString &fileName) const
     {
         const QString windows = platform::withTrailingDelimiter(source.defsDir) + fileName;
@@ -97,7 +99,7 @@ void reportUnreadable(const Folder &folder, const QString &fileName, const std::
 void readFiles(const Folder &folder, const QStringList &fileNames, QueryResult &result,
                const std::function<void(qsizetype index, const QStringList &libraries)> &take)
 {
-    readDefinitionFiles(fullPathsOf(fileNames), [&](qsizetype index, const DefinitionRead &read) {
+    catalogue::readDefinitionFiles(fullPathsOf(fileNames), [&](qsizetype index, const catalogue::DefinitionRead &read) {
         if (read.error) {
             reportUnreadable(folder, fileNames.at(index), read.error, result);
         } else {
@@ -113,6 +115,7 @@ QueryResult types(const QueryRequest &request)
     result.report.fields = {"type", "present", "defs_dir", "host_dir", "definition_files"};
     const CompilerSetup setup = readCompilerSetup(request);
     for (int type : namedTypes(request, setup)) {
+        const QString &caption = settings::TypeCaptions[type];
         const QString &dir = setup.defsDirs[type];
         const QString host = dir.isEmpty() ? QString() : platform::hostPath(dir);
         QJsonValue count;
@@ -121,8 +124,8 @@ QueryResult types(const QueryRequest &request)
         const bool present = isPresent(type);
         const QString countText = count.isNull() ? QStringLiteral("-") : QString::number(count.toInteger());
         const QString presence = present ? QStringLiteral("present") : QStringLiteral("absent");
-        const QString line = QStringList{TypeCaptions[type], presence, dir, host, countText}.join(QLatin1Char('\t'));
-        result.report.rows.append({{TypeCaptions[type], present, dir, host, count}, line});
+        const QString line = QStringList{caption, presence, dir, host, countText}.join(QLatin1Char('\t'));
+        result.report.rows.append({{caption, present, dir, host, count}, line});
     }
     return result;
 }
@@ -134,10 +137,10 @@ QueryResult libraries(const QueryRequest &request)
     const SourceSelection selection = selectSources(request);
     for (const Source &source : selection.sources) {
         const Folder folder(source, selection.severalTypes);
-        LibraryCollector collector;
+        catalogue::LibraryCollector collector;
         readFiles(folder, folder.files, result,
                   [&collector](qsizetype, const QStringList &libraries) { collector.add(libraries); });
-        const LibraryCollector::Counted counted = collector.distinctCounted();
+        const catalogue::LibraryCollector::Counted counted = collector.distinctCounted();
         for (qsizetype i = 0; i < counted.libraries.size(); ++i) {
             const QString &library = counted.libraries.at(i);
             const qsizetype mcus = counted.mcuCounts.at(i);
@@ -155,12 +158,12 @@ QStringList candidates(const QStringList &files, const QStringList &typedPrefixe
         return files;
     QStringList prefixes;
     for (const QString &typed : typedPrefixes)
-        prefixes.append(selectionPrefix(typed));
+        prefixes.append(catalogue::selectionPrefix(typed));
     QStringList chosen;
     for (const QString &file : files) {
-        const QString mcu = mcuNameOf(file);
+        const QString mcu = catalogue::mcuNameOf(file);
         if (std::any_of(prefixes.cbegin(), prefixes.cend(),
-                        [&mcu](const QString &prefix) { return nameStartsWithPrefix(mcu, prefix); }))
+                        [&mcu](const QString &prefix) { return catalogue::nameStartsWithPrefix(mcu, prefix); }))
             chosen.append(file);
     }
     return chosen;
@@ -174,7 +177,7 @@ QueryResult mcus(const QueryRequest &request)
     for (const Source &source : selection.sources) {
         const Folder folder(source, selection.severalTypes);
         for (const QString &file : candidates(folder.files, request.prefixes)) {
-            const QString mcu = mcuNameOf(file);
+            const QString mcu = catalogue::mcuNameOf(file);
             result.report.rows.append({{folder.type(), mcu}, folder.prefix + mcu});
         }
     }
@@ -185,7 +188,7 @@ QString describedSources(const SourceSelection &selection)
 {
     QStringList names;
     for (const Source &source : selection.sources)
-        names.append(source.type < 0 ? source.defsDir : TypeCaptions[source.type]);
+        names.append(source.type < 0 ? source.defsDir : settings::TypeCaptions[source.type]);
     return names.join(QStringLiteral(", "));
 }
 
@@ -202,18 +205,18 @@ std::optional<QueryResult> showFrom(const QueryRequest &request, QString &search
         // Windows finds a file whatever the letter case of its name; of two that differ in case only,
         // the one named exactly.
         auto file = std::find_if(folder.files.cbegin(), folder.files.cend(),
-                                 [&request](const QString &name) { return mcuNameOf(name) == request.mcu; });
+                                 [&request](const QString &name) { return catalogue::mcuNameOf(name) == request.mcu; });
         if (file == folder.files.cend())
             file = std::find_if(folder.files.cbegin(), folder.files.cend(), [&request](const QString &name) {
-                return mcuNameOf(name).compare(request.mcu, Qt::CaseInsensitive) == 0;
+                return catalogue::mcuNameOf(name).compare(request.mcu, Qt::CaseInsensitive) == 0;
             });
         if (file == folder.files.cend())
             continue;
         found = true;
-        const QString mcu = mcuNameOf(*file);
+        const QString mcu = catalogue::mcuNameOf(*file);
         readFiles(folder, {*file}, result, [&](qsizetype, const QStringList &read) {
             QStringList libraries = read;
-            exchangeSortOrdinal(libraries);
+            catalogue::exchangeSortOrdinal(libraries);
             for (const QString &library : libraries)
                 result.report.rows.append({{folder.type(), mcu, library}, folder.prefix + library});
         });
@@ -242,20 +245,20 @@ QueryResult match(const QueryRequest &request)
 {
     QueryResult result;
     const SourceSelection selection = selectSources(request);
-    const LibraryRequirements required(request.requirements);
-    NearMissList answers;
+    const catalogue::LibraryRequirements required(request.requirements);
+    catalogue::NearMissList answers;
     for (const Source &source : selection.sources) {
         const Folder folder(source, selection.severalTypes);
         const QStringList files = candidates(folder.files, request.prefixes);
-        const QString type = source.type < 0 ? QString() : TypeCaptions[source.type];
-        checkRequirements(fullPathsOf(files), required, request.nearMisses,
-                          [&](qsizetype index, const RequirementCheck &check) {
-                              if (check.error)
-                                  reportUnreadable(folder, files.at(index), check.error, result);
-                              else if (check.withinLimit)
-                                  answers.add({type, mcuNameOf(files.at(index)), check.missing});
-                              return true;
-                          });
+        const QString type = source.type < 0 ? QString() : settings::TypeCaptions[source.type];
+        catalogue::checkRequirements(fullPathsOf(files), required, request.nearMisses,
+                                     [&](qsizetype index, const catalogue::RequirementCheck &check) {
+                                         if (check.error)
+                                             reportUnreadable(folder, files.at(index), check.error, result);
+                                         else if (check.withinLimit)
+                                             answers.add({type, catalogue::mcuNameOf(files.at(index)), check.missing});
+                                         return true;
+                                     });
     }
     result.report = answers.report(required, selection.severalTypes);
     result.noExactMatch = !answers.hasExactMatch();
@@ -281,3 +284,5 @@ QueryResult runQuery(const QueryRequest &request)
     }
     return match(request);
 }
+
+} // namespace cli

@@ -4,8 +4,10 @@
 #include "QueryRequest.h"
 #include "catalogue/Report.h"
 
+namespace cli {
+
 struct QueryResult {
-    Report report;
+    catalogue::Report report;
     bool unreadableFiles = false; // reported on standard error as they were met
     bool noExactMatch = false;    // match only
 };
@@ -14,3 +16,5 @@ struct QueryResult {
 // (its path and the reader's message) and the others are still answered. QueryFailure when the
 // command cannot answer at all.
 QueryResult runQuery(const QueryRequest &request);
+
+} // namespace cli

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "QueryHelpFiles.h"
 
+namespace cli {
+
 const char *const FilesHelp = R"(Files:
   Definition files "*.mlk" are read from each type's Defs folder inside the Wine
   prefix ($WINEPREFIX, which must be an absolute path, else ~/.wine). The
@@ -16,3 +18,5 @@ const char *const FilesHelp = R"(Files:
   Nothing is cached: every run reads the definition files again.
 
 )";
+
+} // namespace cli

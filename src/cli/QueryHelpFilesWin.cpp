@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "QueryHelpFiles.h"
 
+namespace cli {
+
 const char *const FilesHelp = R"(Files:
   Definition files "*.mlk" are read from each type's Defs folder. The defaults
   are those of the running Windows (Vista and later:
@@ -17,3 +19,5 @@ Output encoding:
   UTF-16); into a pipe or a file the output is UTF-8, lines ending in LF.
 
 )";
+
+} // namespace cli

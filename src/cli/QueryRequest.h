@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace cli {
+
 // What one run of chipsift-query was asked, as read from its arguments.
 enum class Command { Types, Libraries, Mcus, Show, Match };
 
@@ -19,5 +21,7 @@ struct QueryRequest {
     QStringList prefixes;     // --prefix, as typed
     QStringList requirements; // --lib, each "A" or "A|B|..."
     int nearMisses = 0;       // --near
-    Format format = Format::Text;
+    catalogue::Format format = catalogue::Format::Text;
 };
+
+} // namespace cli

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+namespace cli {
+
 namespace {
 
 const QString AllTypes = QStringLiteral("all");
@@ -44,7 +46,7 @@ QString describedDir(const QString &windowsDir)
 QString typeList()
 {
     QStringList names;
-    for (const QString &caption : TypeCaptions)
+    for (const QString &caption : settings::TypeCaptions)
         names.append(QStringLiteral("\"%1\"").arg(caption));
     return names.join(QStringLiteral(", "));
 }
@@ -53,17 +55,17 @@ QString typeList()
 // when the position is past the end.
 int startingType(const CompilerSetup &setup)
 {
-    const QList<int> listed = presentTypes();
+    const QList<int> listed = settings::presentTypes();
     if (listed.isEmpty()) {
-        const QString compilers = compilersFolder(defaultDefsDirs(platform::windowsVersion()));
+        const QString compilers = settings::compilersFolder(settings::defaultDefsDirs(platform::windowsVersion()));
         throw QueryFailure{QStringLiteral("no compiler type is installed: no default Defs folder exists in %1; "
                                           "name a folder with --defs")
                                    .arg(describedDir(compilers))};
     }
     QStringList listedCaptions;
     for (int type : listed)
-        listedCaptions.append(TypeCaptions[type]);
-    int position = positionToSelect(setup.saved, listedCaptions);
+        listedCaptions.append(settings::TypeCaptions[type]);
+    int position = settings::positionToSelect(setup.saved, listedCaptions);
     if (position >= listed.size())
         position = 0;
     if (position < 0)
@@ -109,8 +111,8 @@ QString defaultSettingsFile()
 int typeNamed(const QString &name)
 {
     const QString key = typeKey(name);
-    for (int type = 0; type < TypeCount; ++type) {
-        if (typeKey(TypeCaptions[type]) == key)
+    for (int type = 0; type < settings::TypeCount; ++type) {
+        if (typeKey(settings::TypeCaptions[type]) == key)
             return type;
     }
     return -1;
@@ -118,7 +120,7 @@ int typeNamed(const QString &name)
 
 bool isPresent(int type)
 {
-    return presentTypes().contains(type);
+    return settings::presentTypes().contains(type);
 }
 
 CompilerSetup readCompilerSetup(const QueryRequest &request)
@@ -128,12 +130,12 @@ CompilerSetup readCompilerSetup(const QueryRequest &request)
     if (setup.settingsFile.isEmpty())
         setup.settingsFile = platform::windowsPath(defaultSettingsFile());
     // A settings file that no drive reaches is as good as missing: the defaults hold.
-    const DefsDirArray &defaults = defaultDefsDirs(platform::windowsVersion());
+    const settings::DefsDirArray &defaults = settings::defaultDefsDirs(platform::windowsVersion());
     if (setup.settingsFile.isEmpty()) {
         setup.defsDirs = defaults;
         return setup;
     }
-    setup.saved = readSettingsAsCompleted(setup.settingsFile, defaults, setup.defsDirs);
+    setup.saved = settings::readSettingsAsCompleted(setup.settingsFile, defaults, setup.defsDirs);
     return setup;
 }
 
@@ -142,7 +144,7 @@ QList<int> namedTypes(const QueryRequest &request, const CompilerSetup &setup)
     QList<int> types;
     for (const QString &name : request.typeNames) {
         if (typeKey(name) == AllTypes) {
-            for (int type = 0; type < TypeCount; ++type) {
+            for (int type = 0; type < settings::TypeCount; ++type) {
                 if (hasDefsDir(setup, type))
                     types.append(type);
             }
@@ -154,7 +156,7 @@ QList<int> namedTypes(const QueryRequest &request, const CompilerSetup &setup)
         types.append(type);
     }
     if (request.typeNames.isEmpty()) {
-        for (int type = 0; type < TypeCount; ++type)
+        for (int type = 0; type < settings::TypeCount; ++type)
             types.append(type);
     }
     std::sort(types.begin(), types.end());
@@ -194,8 +196,10 @@ SourceSelection selectSources(const QueryRequest &request)
     for (int type : types) {
         if (!hasDefsDir(setup, type))
             throw QueryFailure{QStringLiteral("the Defs folder of %1 does not exist: %2")
-                                       .arg(TypeCaptions[type], describedDir(setup.defsDirs[type]))};
+                                       .arg(settings::TypeCaptions[type], describedDir(setup.defsDirs[type]))};
         selection.sources.append({type, setup.defsDirs[type], {}});
     }
     return selection;
 }
+
+} // namespace cli

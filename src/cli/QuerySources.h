@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+namespace cli {
+
 // Where a run reads its definition files from: compiler types found as the window finds them, or
 // one folder named on the command line.
 
@@ -24,8 +26,8 @@ int typeNamed(const QString &name);
 // The nine types as the window finds them at start: the Defs folders of the settings file (or the
 // defaults of the running Windows where it has none) and the saved selection. Nothing is written.
 struct CompilerSetup {
-    DefsDirArray defsDirs;
-    SavedSelection saved;
+    settings::DefsDirArray defsDirs;
+    settings::SavedSelection saved;
     QString settingsFile; // Windows path
 };
 CompilerSetup readCompilerSetup(const QueryRequest &request);
@@ -56,3 +58,5 @@ SourceSelection selectSources(const QueryRequest &request);
 // The types that --type names (every type for none, those with a Defs folder for "all"), for the
 // types command, which reports folders that are missing too.
 QList<int> namedTypes(const QueryRequest &request, const CompilerSetup &setup);
+
+} // namespace cli

@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 
+namespace cli {
+
 namespace {
 
 // Everything reaches standard output, or the run fails: a full disk or a closed output must not pass
@@ -43,7 +45,7 @@ int run(const QStringList &arguments)
     }
     const QueryRequest &request = std::get<QueryRequest>(parsed);
     const QueryResult result = runQuery(request);
-    writeOut(formatReport(result.report, request.format));
+    writeOut(catalogue::formatReport(result.report, request.format));
     if (result.unreadableFiles)
         return 2;
     return result.noExactMatch ? 1 : 0;
@@ -51,16 +53,18 @@ int run(const QStringList &arguments)
 
 } // namespace
 
+} // namespace cli
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("chipsift-query"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CHIPSIFT_VERSION));
     try {
-        return run(platform::programArguments(argc, argv));
-    } catch (const QueryFailure &failure) {
-        return fail(failure);
+        return cli::run(platform::programArguments(argc, argv));
+    } catch (const cli::QueryFailure &failure) {
+        return cli::fail(failure);
     } catch (const platform::Error &error) {
-        return fail({error.message()});
+        return cli::fail({error.message()});
     }
 }

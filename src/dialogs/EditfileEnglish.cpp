@@ -30,6 +30,8 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+namespace dialogs {
+
 TEditFileForm *EditFileForm = nullptr;
 
 namespace {
@@ -43,7 +45,7 @@ constexpr int standsForProperty = QTextFormat::UserProperty + 1;
 QString trimmed(const QString &text)
 {
     QStringList one{text};
-    CleanLines(one, lcTrim);
+    fileutils::CleanLines(one, fileutils::lcTrim);
     return one.first();
 }
 
@@ -494,3 +496,5 @@ void TEditFileForm::collapseSelection()
     Memo1->setTextCursor(cursor);
     Memo1->ensureCursorVisible();
 }
+
+} // namespace dialogs

@@ -13,6 +13,8 @@ class QPlainTextEdit;
 class QPrinter;
 class QPushButton;
 
+namespace dialogs {
+
 // The text file editor window: shows one text file for editing with Save, Print, Find, Find Next and
 // Close, and asks whether to save when it is closed with unsaved changes.
 class TEditFileForm : public QDialog {
@@ -95,3 +97,5 @@ private:
 
 // The program's single editor window; the program entry creates it once at start-up.
 extern TEditFileForm *EditFileForm;
+
+} // namespace dialogs

@@ -13,6 +13,8 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+namespace dialogs {
+
 TForm2 *Form2 = nullptr;
 
 TForm2::TForm2(QWidget *parent)
@@ -43,7 +45,7 @@ TForm2::TForm2(QWidget *parent)
     layout->addWidget(Label1);
 }
 
-void TForm2::MarkTicked(const TickedLibraryMarks &marks, int tickedCount)
+void TForm2::MarkTicked(const catalogue::TickedLibraryMarks &marks, int tickedCount)
 {
     QList<QTextEdit::ExtraSelection> bold;
     if (tickedCount > 0) {
@@ -85,3 +87,5 @@ void TForm2::showEvent(QShowEvent *event)
     }
     QWidget::showEvent(event);
 }
+
+} // namespace dialogs

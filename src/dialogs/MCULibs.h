@@ -5,7 +5,12 @@
 
 class QLabel;
 class QPlainTextEdit;
+
+namespace catalogue {
 struct TickedLibraryMarks;
+} // namespace catalogue
+
+namespace dialogs {
 
 // "Libraries of MCU": shows one MCU's libraries, one per line; the main window fills it. When
 // libraries are ticked, those the MCU has are set in bold and a line below the list names the
@@ -20,7 +25,7 @@ public:
     QLabel *Label1; // the ticked libraries the MCU lacks; hidden while none is ticked
 
     // Marks the lines of Memo1 by marks (one per line); tickedCount 0 takes every mark away.
-    void MarkTicked(const TickedLibraryMarks &marks, int tickedCount);
+    void MarkTicked(const catalogue::TickedLibraryMarks &marks, int tickedCount);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -31,3 +36,5 @@ private:
 
 // The program's one viewer window, created at start.
 extern TForm2 *Form2;
+
+} // namespace dialogs

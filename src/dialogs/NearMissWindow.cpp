@@ -35,6 +35,8 @@
 
 #include <cerrno>
 
+namespace dialogs {
+
 using platform::guarded;
 
 namespace {
@@ -172,7 +174,7 @@ void TNearMissForm::ShowWindow()
 
 void TNearMissForm::takeTicks(const NearMissQuestion &question)
 {
-    const QStringList kept = regroupedRequirements(requirements(), question.tickedLibraries);
+    const QStringList kept = catalogue::regroupedRequirements(requirements(), question.tickedLibraries);
     RequirementList->clear();
     RequirementList->addItems(kept);
     SelectedTypeRadio->setText(
@@ -238,18 +240,18 @@ void TNearMissForm::SearchButtonClick()
 
     // Files are named by full path here, on the GUI thread: the search must not depend on the
     // current directory, which the main window may change meanwhile.
-    QList<SearchSource> sources;
+    QList<catalogue::SearchSource> sources;
     m_severalTypes = AllTypesRadio->isChecked();
     if (m_severalTypes) {
         for (const NearMissQuestion::TypeFolder &installed : question.installedTypes)
-            sources.append(sourceOfFolder(installed.type, installed.defsDir));
+            sources.append(catalogue::sourceOfFolder(installed.type, installed.defsDir));
     } else {
-        SearchSource selected{question.selectedType, question.tickedMcus, {}, {}};
+        catalogue::SearchSource selected{question.selectedType, question.tickedMcus, {}, {}};
         for (const QString &mcu : question.tickedMcus)
-            selected.files.append(definitionFilePath(mcu));
+            selected.files.append(catalogue::definitionFilePath(mcu));
         sources.append(selected);
     }
-    m_search = std::make_unique<NearMissSearch>(std::move(sources), requirements(), NearSpin->value());
+    m_search = std::make_unique<catalogue::NearMissSearch>(std::move(sources), requirements(), NearSpin->value());
     SearchProgress->setRange(0, int(std::max<qsizetype>(1, m_search->progress().total)));
     SearchProgress->setValue(0);
     CancelButton->setEnabled(true);
@@ -258,7 +260,7 @@ void TNearMissForm::SearchButtonClick()
 
 void TNearMissForm::SearchTimerTimer()
 {
-    const NearMissSearch::Progress progress = m_search->progress();
+    const catalogue::NearMissSearch::Progress progress = m_search->progress();
     SearchProgress->setValue(int(progress.checked));
     if (!progress.finished)
         return;
@@ -276,11 +278,11 @@ void TNearMissForm::CancelButtonClick()
 
 void TNearMissForm::showAnswers()
 {
-    const LibraryRequirements &required = m_search->requirements();
-    const QList<NearMiss> answers = m_search->answers().ordered();
+    const catalogue::LibraryRequirements &required = m_search->requirements();
+    const QList<catalogue::NearMiss> answers = m_search->answers().ordered();
     int exact = 0;
     ResultView->setUpdatesEnabled(false);
-    for (const NearMiss &answer : answers) {
+    for (const catalogue::NearMiss &answer : answers) {
         QStringList missed;
         for (qsizetype requirement : answer.missing)
             missed.append(required.text(requirement));
@@ -292,7 +294,7 @@ void TNearMissForm::showAnswers()
     ResultView->resizeColumnToContents(1);
 
     QStringList problems;
-    for (const UnreadableFile &file : m_search->unreadable()) {
+    for (const catalogue::UnreadableFile &file : m_search->unreadable()) {
         const QString where = file.file.isEmpty() ? file.type : file.type + QLatin1Char('\t') + file.file;
         problems.append(where + QStringLiteral(": ") + file.message);
     }
@@ -312,7 +314,8 @@ QString TNearMissForm::answerText() const
 {
     QStringList lines;
     if (m_search && m_search->progress().finished) {
-        for (const Report::Row &row : m_search->answers().report(m_search->requirements(), m_severalTypes).rows)
+        for (const catalogue::Report::Row &row :
+             m_search->answers().report(m_search->requirements(), m_severalTypes).rows)
             lines.append(row.text);
     }
     return withWindowsBreaks(lines);
@@ -325,12 +328,12 @@ void TNearMissForm::CopyButtonClick()
 
 QByteArray TNearMissForm::answerCsv() const
 {
-    Report report;
+    catalogue::Report report;
     if (m_search && m_search->progress().finished)
         report = m_search->answers().report(m_search->requirements(), m_severalTypes);
     else
         report.fields = {"type", "mcu", "missing"};
-    return formatReport(report, Format::Csv);
+    return catalogue::formatReport(report, catalogue::Format::Csv);
 }
 
 void TNearMissForm::SaveButtonClick()
@@ -347,3 +350,5 @@ void TNearMissForm::SaveButtonClick()
     platform::writeFileBytes(target, answerCsv());
     StatusLabel->setText(QStringLiteral("Saved to ") + target);
 }
+
+} // namespace dialogs

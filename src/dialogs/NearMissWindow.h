@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 
-class NearMissSearch;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
@@ -19,6 +18,12 @@ class QRadioButton;
 class QSpinBox;
 class QTimer;
 class QTreeWidget;
+
+namespace catalogue {
+class NearMissSearch;
+} // namespace catalogue
+
+namespace dialogs {
 
 // What the main window holds when a near-miss question is asked.
 struct NearMissQuestion {
@@ -88,7 +93,9 @@ private:
     QByteArray answerCsv() const;
 
     std::function<NearMissQuestion()> m_question;
-    std::unique_ptr<NearMissSearch> m_search;
+    std::unique_ptr<catalogue::NearMissSearch> m_search;
     bool m_severalTypes = false;
     bool m_placed = false;
 };
+
+} // namespace dialogs

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+namespace dialogs {
+
 TYNCForm *YNCForm = nullptr;
 
 namespace {
@@ -111,3 +113,5 @@ quint16 Ask(const QString &Question)
     YNCForm->Mededeling->resize(YNCForm->Mededeling->sizeHint().width(), 16);
     return static_cast<quint16>(YNCForm->exec());
 }
+
+} // namespace dialogs

@@ -7,6 +7,8 @@
 class QLabel;
 class QPushButton;
 
+namespace dialogs {
+
 // The Yes / No / Cancel question window; its modal result is Ask's answer.
 class TYNCForm : public QDialog {
     Q_OBJECT
@@ -41,3 +43,5 @@ constexpr quint16 AnswerCancel = 2;
 
 // Shows Question in YNCForm modally and returns the answer: AnswerYes, AnswerNo or AnswerCancel.
 quint16 Ask(const QString &Question);
+
+} // namespace dialogs

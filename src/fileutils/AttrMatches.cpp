@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "FileUtils.h"
 
+namespace fileutils {
+
 namespace {
 
 constexpr qint32 KindBits = 0x58; // volume label, directory, device
@@ -45,3 +47,5 @@ bool AttrMatches(qint32 Wanted, qint32 EntryAttr, quint8 AttrMode, qint32 &Norma
         return (entryKind & ~wantedKind) == 0 && (entryFlags & ~wantedFlags) == 0;
     return entryKind == wantedKind && entryFlags == wantedFlags;
 }
+
+} // namespace fileutils

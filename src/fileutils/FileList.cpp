@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+namespace fileutils {
+
 namespace {
 
 constexpr qsizetype InitialRoom = 1000;
@@ -177,3 +179,5 @@ void TFileList::SearchFiles(const QString &BaseDir, QStringList &Masks, const QS
     DirectorySearch(*this, resolved, Masks, ExcludeMasks, Attributes, AttrMode, Recursive, NameMode, MaxFiles)
             .searchDir(resolved);
 }
+
+} // namespace fileutils

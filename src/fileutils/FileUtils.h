@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace fileutils {
+
 // General-purpose text, path and file-search helpers. Paths are Windows paths; text positions are
 // 1-based with 0 meaning "not found".
 
@@ -104,3 +106,5 @@ void FindFilesInDir(const QString &BaseDir, const QString &PathMask, qint32 Attr
 // in the current directory.
 void FindFiles(const QString &PathMask, qint32 Attributes, quint8 AttrMode, bool StripExtension,
                QStringList &FoundNames, bool Recursive, quint8 NameMode, qint32 MaxFiles);
+
+} // namespace fileutils

@@ -4,6 +4,8 @@
 #include "platform/Errors.h"
 #include "platform/WinPath.h"
 
+namespace fileutils {
+
 namespace {
 
 // The most names one search may deliver.
@@ -53,3 +55,5 @@ void FindFiles(const QString &PathMask, qint32 Attributes, quint8 AttrMode, bool
     FindFilesInDir(QString(), PathMask, Attributes, AttrMode, StripExtension, FoundNames, Recursive, NameMode,
                    MaxFiles);
 }
+
+} // namespace fileutils

@@ -6,6 +6,8 @@
 #include "platform/DirectoryListing.h"
 #include "platform/WinPath.h"
 
+namespace fileutils {
+
 namespace {
 
 QString withDelimiterAsAsked(const QString &path, bool withDelimiter)
@@ -58,3 +60,5 @@ QString ResolvePath(const QString &Path, bool WithDelimiter)
     }
     return withDelimiterAsAsked(walked, WithDelimiter);
 }
+
+} // namespace fileutils

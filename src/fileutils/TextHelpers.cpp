@@ -3,6 +3,8 @@
 
 #include <vector>
 
+namespace fileutils {
+
 namespace {
 
 // Trimming takes away the space and every control character, nothing else.
@@ -124,3 +126,5 @@ qint32 PosFrom(const QString &Pattern, const QString &Text, qint32 StartPos)
     }
     return 0;
 }
+
+} // namespace fileutils

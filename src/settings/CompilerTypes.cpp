@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "CompilerTypes.h"
 
+namespace settings {
+
 namespace {
 
 const std::array<const char *, 3> Families = {"PIC", "dsPIC", "PIC32"};
@@ -76,3 +78,5 @@ QString DefsDirOfType(const DefsDirArray &DefsDirs, const QString &Caption)
     }
     return QString();
 }
+
+} // namespace settings

@@ -8,6 +8,8 @@
 
 #include <array>
 
+namespace settings {
+
 // The nine compiler types (three languages times three MCU families), in table order; the index is
 // the same in every table.
 constexpr int TypeCount = 9;
@@ -37,3 +39,5 @@ QString settingsKeyOf(int typeIndex);
 
 // The configured Defs directory of the type whose caption equals Caption exactly; "" if none does.
 QString DefsDirOfType(const DefsDirArray &DefsDirs, const QString &Caption);
+
+} // namespace settings

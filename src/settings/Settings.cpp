@@ -5,6 +5,8 @@
 
 #include "platform/WinPath.h"
 
+namespace settings {
+
 namespace {
 
 const QString SelectionSection = QStringLiteral("TypeSelection");
@@ -85,3 +87,5 @@ int positionToSelect(const SavedSelection &saved, const QStringList &listedCapti
     const qsizetype byCaption = saved.caption.isEmpty() ? -1 : listedCaptions.indexOf(saved.caption);
     return byCaption >= 0 ? int(byCaption) : saved.position;
 }
+
+} // namespace settings

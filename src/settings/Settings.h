@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace settings {
+
 // The settings file: the program file's path with the extension ".ini".
 QString settingsFilePath();
 
@@ -43,3 +45,5 @@ void storeSelection(int position, const QString &caption);
 // The position to select among the listed captions: the saved caption's when it is listed (a
 // compiler installed since moves it), else the saved position.
 int positionToSelect(const SavedSelection &saved, const QStringList &listedCaptions);
+
+} // namespace settings

@@ -3,6 +3,8 @@
 
 #include "platform/WinPath.h"
 
+namespace settings {
+
 namespace {
 
 QString chosenFileName(const QString &FileName)
@@ -20,3 +22,5 @@ TSimpleIniFile::TSimpleIniFile(const QString &FileName)
     , FFileName(fileName())
 {
 }
+
+} // namespace settings

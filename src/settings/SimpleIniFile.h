@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace settings {
+
 // The settings file class: the platform's INI file, plus the file name its constructor chose.
 class TSimpleIniFile : public platform::IniFile {
 public:
@@ -14,3 +16,5 @@ public:
 
     const QString FFileName;
 };
+
+} // namespace settings

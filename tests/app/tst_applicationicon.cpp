@@ -19,7 +19,7 @@ private slots:
     void drawnAtEverySize()
     {
         QFETCH(int, size);
-        const QImage image = applicationIcon().pixmap(size).toImage();
+        const QImage image = app::applicationIcon().pixmap(size).toImage();
         QCOMPARE(image.size(), QSize(size, size));
         // The chip's body fills the middle; the corners, between its pins, stay clear.
         QCOMPARE(qAlpha(image.pixel(size / 2, size / 2)), 255);

@@ -91,14 +91,14 @@ private:
     void restartProgram();
     void writeSettings(const QByteArray &content);
     QByteArray settingsContent() const;
-    QString settingsHostPath() const { return platform::hostPath(settingsFilePath()); }
+    QString settingsHostPath() const { return platform::hostPath(settings::settingsFilePath()); }
     QStringList listedTypes() const;
     void chooseType(int position);
     void rightClickMcu(int row);
 
     std::optional<TestPrefix> m_prefix;
-    std::unique_ptr<TForm2> m_viewer;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<dialogs::TForm2> m_viewer;
+    std::unique_ptr<app::TForm1> m_form;
     QStringList m_errors;
 };
 
@@ -111,15 +111,15 @@ void MainWindowTest::init()
     QFile::remove(settingsHostPath());
     m_prefix->makeDir(StartDirectory);
     platform::setCurrentDirectory(StartDirectory);
-    m_viewer = std::make_unique<TForm2>();
-    Form2 = m_viewer.get();
+    m_viewer = std::make_unique<dialogs::TForm2>();
+    dialogs::Form2 = m_viewer.get();
 }
 
 void MainWindowTest::cleanup()
 {
     m_form.reset();
     m_viewer.reset();
-    Form2 = nullptr;
+    dialogs::Form2 = nullptr;
     QFile::remove(settingsHostPath());
     QDir().rmdir(settingsHostPath());
     platform::setWindowsVersion({10, 0});
@@ -130,7 +130,7 @@ void MainWindowTest::cleanup()
 
 void MainWindowTest::startProgram()
 {
-    m_form = std::make_unique<TForm1>();
+    m_form = std::make_unique<app::TForm1>();
     m_form->show();
     QVERIFY(m_form->Timer1->isActive());
     QTRY_VERIFY(!m_form->Timer1->isActive());
@@ -239,7 +239,7 @@ void MainWindowTest::noTypePresentReportsIndexError()
     QFETCH(QString, folder);
     platform::setWindowsVersion({windowsMajor, 1});
     // A compiler under the other Windows version's folder is not listed.
-    m_prefix->makeDir((windowsMajor >= 6 ? DefaultDefsDirsProgramFiles : DefaultDefsDirsPublic)[0]);
+    m_prefix->makeDir((windowsMajor >= 6 ? settings::DefaultDefsDirsProgramFiles : settings::DefaultDefsDirsPublic)[0]);
 
     startProgram();
 
@@ -264,7 +264,7 @@ void MainWindowTest::relativeWinePrefixIsRefused()
     // From C:\Start, "../.." is the prefix: found now, lost at the first change of folder.
     const QByteArray absolutePrefix = qgetenv("WINEPREFIX");
     qputenv("WINEPREFIX", "../..");
-    m_form = std::make_unique<TForm1>();
+    m_form = std::make_unique<app::TForm1>();
     m_form->show();
     QTest::qWait(300);
     const QStringList errors = m_errors;
@@ -407,7 +407,7 @@ void MainWindowTest::unwritableSettingsFileStopsStartUp()
 
     startProgram();
 
-    QCOMPARE(m_errors, QStringList({QStringLiteral("Unable to write to ") + settingsFilePath()}));
+    QCOMPARE(m_errors, QStringList({QStringLiteral("Unable to write to ") + settings::settingsFilePath()}));
     QCOMPARE(m_form->RadioGroup1->count(), 0);
     QVERIFY(!m_form->Timer1->isActive());
     QVERIFY(!platform::hourglassCursorShown());
@@ -510,7 +510,7 @@ void MainWindowTest::renewalFailingAtBrokenFileKeepsFilesAndRestoresControls()
 
 void MainWindowTest::userTicksRefreshTheirCounters()
 {
-    m_form = std::make_unique<TForm1>();
+    m_form = std::make_unique<app::TForm1>();
     m_form->CheckListBox2->setItems({"P18F452", "P16F877"});
     m_form->CheckListBox1->setItems({"ADC", "CAN", "UART"});
     m_form->show();
@@ -582,7 +582,7 @@ void MainWindowTest::prefixCommandsTickByName()
     QFETCH(QString, prefix);
     QFETCH(bool, remove);
     QFETCH(QString, ticksAfter);
-    m_form = std::make_unique<TForm1>();
+    m_form = std::make_unique<app::TForm1>();
     m_form->CheckListBox2->setItems({"P18F452", "P18F4550", "PIC18F452", "dsPIC30F2010", QStringLiteral("\u00E9pic")});
     if (remove)
         m_form->Button3Click();
@@ -600,7 +600,7 @@ void MainWindowTest::prefixCommandsTickByName()
 
 void MainWindowTest::enterInPrefixFieldRunsItsCommand()
 {
-    m_form = std::make_unique<TForm1>();
+    m_form = std::make_unique<app::TForm1>();
     m_form->CheckListBox2->setItems({"P18F452", "PIC18F452"});
     m_form->Edit1->setText(QStringLiteral("pic"));
     QTest::keyClick(m_form->Edit1, Qt::Key_Return);
@@ -629,7 +629,7 @@ void MainWindowTest::altLetterTypesNothing()
 {
     QFETCH(QString, field);
     QFETCH(Qt::Key, key);
-    m_form = std::make_unique<TForm1>();
+    m_form = std::make_unique<app::TForm1>();
     m_form->Edit1->setText(QStringLiteral("p18"));
     m_form->Edit1->selectAll();
     m_form->Edit2->setText(QStringLiteral("pic"));
@@ -664,7 +664,7 @@ void MainWindowTest::tabLeavesTheResultField()
 {
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QString, focusAfter);
-    m_form = std::make_unique<TForm1>();
+    m_form = std::make_unique<app::TForm1>();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     m_form->Memo1->setPlainText(QStringLiteral("P18F452\n"));
@@ -741,12 +741,12 @@ void MainWindowTest::viewerShowsOrdinalOrderAndSurvivesErrors()
                       m_form->CheckListBox2->visualItemRect(m_form->CheckListBox2->item(1)).center() + QPoint(40, 0));
     const QPoint belowLastItem(20, m_form->CheckListBox2->visualItemRect(m_form->CheckListBox2->item(1)).bottom() + 30);
     QTest::mouseClick(m_form->CheckListBox2->viewport(), Qt::RightButton, {}, belowLastItem);
-    QVERIFY(!Form2->isVisible());
+    QVERIFY(!dialogs::Form2->isVisible());
     rightClickMcu(0);
 
-    QVERIFY(Form2->isVisible());
-    QCOMPARE(Form2->windowTitle(), QStringLiteral("Libraries of A"));
-    QCOMPARE(Form2->Memo1->toPlainText(), QStringLiteral("CAN\nCAN\nC_Type\nadc"));
+    QVERIFY(dialogs::Form2->isVisible());
+    QCOMPARE(dialogs::Form2->windowTitle(), QStringLiteral("Libraries of A"));
+    QCOMPARE(dialogs::Form2->Memo1->toPlainText(), QStringLiteral("CAN\nCAN\nC_Type\nadc"));
     QVERIFY(m_form->CheckListBox2->isChecked(0));
     QCOMPARE(m_form->CheckListBox2->currentRow(), 0);
 
@@ -755,8 +755,8 @@ void MainWindowTest::viewerShowsOrdinalOrderAndSurvivesErrors()
 
     QCOMPARE(m_errors, QStringList({"List index out of bounds (1)"}));
     QCOMPARE(m_form->CheckListBox2->currentRow(), 1);
-    QCOMPARE(Form2->windowTitle(), QStringLiteral("Libraries of A"));
-    QCOMPARE(Form2->Memo1->toPlainText(), QStringLiteral("CAN\nCAN\nC_Type\nadc"));
+    QCOMPARE(dialogs::Form2->windowTitle(), QStringLiteral("Libraries of A"));
+    QCOMPARE(dialogs::Form2->Memo1->toPlainText(), QStringLiteral("CAN\nCAN\nC_Type\nadc"));
 }
 
 void MainWindowTest::viewerFrameIsCentredOnTheMainWindowAndKeptOnTheDesktop_data()
@@ -779,9 +779,9 @@ void MainWindowTest::viewerFrameIsCentredOnTheMainWindowAndKeptOnTheDesktop()
 
     rightClickMcu(0);
 
-    QVERIFY(Form2->isVisible());
-    const QRect frame = Form2->frameGeometry();
-    QVERIFY(frame.height() > Form2->height()); // the frame counts, not only the client area
+    QVERIFY(dialogs::Form2->isVisible());
+    const QRect frame = dialogs::Form2->frameGeometry();
+    QVERIFY(frame.height() > dialogs::Form2->height()); // the frame counts, not only the client area
     const QPoint mainCentre = m_form->frameGeometry().center();
     const QPoint desktop = m_form->screen()->virtualGeometry().topLeft();
     QCOMPARE(frame.left(), std::max(desktop.x(), mainCentre.x() - (frame.width() - 1) / 2));
@@ -894,9 +894,9 @@ void MainWindowTest::contextKeyShowsTheCurrentMcusLibraries()
 
     QTest::keyClick(m_form->CheckListBox2, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
-    QVERIFY(Form2->isVisible());
-    QCOMPARE(Form2->windowTitle(), QStringLiteral("Libraries of B"));
-    QCOMPARE(Form2->Memo1->toPlainText(), QStringLiteral("ADC\nSPI"));
+    QVERIFY(dialogs::Form2->isVisible());
+    QCOMPARE(dialogs::Form2->windowTitle(), QStringLiteral("Libraries of B"));
+    QCOMPARE(dialogs::Form2->Memo1->toPlainText(), QStringLiteral("ADC\nSPI"));
     QVERIFY(!m_form->CheckListBox2->isChecked(1));
 }
 
@@ -993,29 +993,29 @@ void MainWindowTest::viewerMarksTheTickedLibraries()
     m_form->CheckListBox1->setChecked(3, true);
 
     rightClickMcu(0);
-    QCOMPARE(Form2->Memo1->toPlainText(), QStringLiteral("CAN\nCAN\nC_Type\nadc"));
+    QCOMPARE(dialogs::Form2->Memo1->toPlainText(), QStringLiteral("CAN\nCAN\nC_Type\nadc"));
     QList<int> boldLines;
-    for (const QTextEdit::ExtraSelection &selection : Form2->Memo1->extraSelections()) {
+    for (const QTextEdit::ExtraSelection &selection : dialogs::Form2->Memo1->extraSelections()) {
         QCOMPARE(selection.format.fontWeight(), int(QFont::Bold));
         QCOMPARE(selection.cursor.selectedText(), QStringLiteral("CAN"));
         boldLines.append(selection.cursor.blockNumber());
     }
     QCOMPARE(boldLines, QList<int>({0, 1}));
-    QVERIFY(Form2->Label1->isVisible());
-    QCOMPARE(Form2->Label1->text(), QStringLiteral("Has 1 of the 2 ticked libraries (in bold). Lacks: SPI"));
+    QVERIFY(dialogs::Form2->Label1->isVisible());
+    QCOMPARE(dialogs::Form2->Label1->text(), QStringLiteral("Has 1 of the 2 ticked libraries (in bold). Lacks: SPI"));
 
     // A file that cannot be read leaves the marks with the content they belong to.
     m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), "");
     rightClickMcu(1);
     QCOMPARE(m_errors, QStringList({"List index out of bounds (1)"}));
-    QCOMPARE(Form2->Memo1->extraSelections().size(), 2);
-    QCOMPARE(Form2->Label1->text(), QStringLiteral("Has 1 of the 2 ticked libraries (in bold). Lacks: SPI"));
+    QCOMPARE(dialogs::Form2->Memo1->extraSelections().size(), 2);
+    QCOMPARE(dialogs::Form2->Label1->text(), QStringLiteral("Has 1 of the 2 ticked libraries (in bold). Lacks: SPI"));
 
     m_form->CheckListBox1->setChecked(2, false);
     m_form->CheckListBox1->setChecked(3, false);
     rightClickMcu(0);
-    QCOMPARE(Form2->Memo1->toPlainText(), QStringLiteral("CAN\nCAN\nC_Type\nadc"));
-    QVERIFY(Form2->Memo1->extraSelections().isEmpty());
-    QVERIFY(!Form2->Label1->isVisible());
-    QTRY_COMPARE(Form2->Memo1->geometry(), Form2->rect());
+    QCOMPARE(dialogs::Form2->Memo1->toPlainText(), QStringLiteral("CAN\nCAN\nC_Type\nadc"));
+    QVERIFY(dialogs::Form2->Memo1->extraSelections().isEmpty());
+    QVERIFY(!dialogs::Form2->Label1->isVisible());
+    QTRY_COMPARE(dialogs::Form2->Memo1->geometry(), dialogs::Form2->rect());
 }

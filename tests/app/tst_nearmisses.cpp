@@ -42,7 +42,7 @@ struct MainWindowState {
     QString memo, mcuCounter, libraryCounter, resultCounter, currentDirectory;
     int type = -1;
 
-    explicit MainWindowState(const TForm1 &form)
+    explicit MainWindowState(const app::TForm1 &form)
         : mcuTicks(form.CheckListBox2->checkedItems())
         , libraryTicks(form.CheckListBox1->checkedItems())
         , mcus(form.CheckListBox2->items())
@@ -75,14 +75,15 @@ private slots:
 private:
     void startProgram();
     void tick(platform::CheckListBox *list, const QStringList &names);
-    TNearMissForm *openWindow();
-    void search(TNearMissForm *window);
-    static QStringList resultRows(const TNearMissForm *window);
-    void saveAs(TNearMissForm *window, const QString &hostPath, const std::function<void()> &beforeAccept = {});
+    dialogs::TNearMissForm *openWindow();
+    void search(dialogs::TNearMissForm *window);
+    static QStringList resultRows(const dialogs::TNearMissForm *window);
+    void saveAs(dialogs::TNearMissForm *window, const QString &hostPath,
+                const std::function<void()> &beforeAccept = {});
 
     std::unique_ptr<TestPrefix> m_prefix;
-    std::unique_ptr<TForm2> m_viewer;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<dialogs::TForm2> m_viewer;
+    std::unique_ptr<app::TForm1> m_form;
     QStringList m_errors;
 };
 
@@ -92,11 +93,11 @@ void TestNearMisses::init()
     QVERIFY(m_prefix->isValid());
     m_errors.clear();
     platform::setErrorBoxHandler([this](const QString &message) { m_errors.append(message); });
-    QFile::remove(platform::hostPath(settingsFilePath()));
+    QFile::remove(platform::hostPath(settings::settingsFilePath()));
     m_prefix->makeDir(StartDirectory);
     platform::setCurrentDirectory(StartDirectory);
-    m_viewer = std::make_unique<TForm2>();
-    Form2 = m_viewer.get();
+    m_viewer = std::make_unique<dialogs::TForm2>();
+    dialogs::Form2 = m_viewer.get();
     m_prefix->writeFile(PicDefs + QStringLiteral("\\A.mlk"), definitionFile({"CAN", "UART", "I2C"}));
     m_prefix->writeFile(PicDefs + QStringLiteral("\\B.mlk"), definitionFile({"CAN", "I2C"}));
     m_prefix->writeFile(PicDefs + QStringLiteral("\\C.mlk"), definitionFile({"UART_Remappable"}));
@@ -107,15 +108,15 @@ void TestNearMisses::cleanup()
 {
     m_form.reset();
     m_viewer.reset();
-    Form2 = nullptr;
-    QFile::remove(platform::hostPath(settingsFilePath()));
+    dialogs::Form2 = nullptr;
+    QFile::remove(platform::hostPath(settings::settingsFilePath()));
     platform::setErrorBoxHandler({});
     m_prefix.reset();
 }
 
 void TestNearMisses::startProgram()
 {
-    m_form = std::make_unique<TForm1>();
+    m_form = std::make_unique<app::TForm1>();
     m_form->show();
     QTRY_VERIFY(!m_form->Timer1->isActive() && m_form->RadioGroup1->itemIndex() >= 0);
 }
@@ -128,23 +129,23 @@ void TestNearMisses::tick(platform::CheckListBox *list, const QStringList &names
     m_form->UpdateLibraryCounter();
 }
 
-TNearMissForm *TestNearMisses::openWindow()
+dialogs::TNearMissForm *TestNearMisses::openWindow()
 {
     m_form->activateWindow();
     if (!QTest::qWaitForWindowActive(m_form.get()))
         return nullptr;
     QTest::keyClick(m_form.get(), Qt::Key_N, Qt::ControlModifier);
-    auto *window = m_form->findChild<TNearMissForm *>();
+    auto *window = m_form->findChild<dialogs::TNearMissForm *>();
     return window && window->isVisible() ? window : nullptr;
 }
 
-void TestNearMisses::search(TNearMissForm *window)
+void TestNearMisses::search(dialogs::TNearMissForm *window)
 {
     QTest::mouseClick(window->SearchButton, Qt::LeftButton);
     QTRY_VERIFY(!window->isSearching() && window->SearchButton->isEnabled());
 }
 
-QStringList TestNearMisses::resultRows(const TNearMissForm *window)
+QStringList TestNearMisses::resultRows(const dialogs::TNearMissForm *window)
 {
     QStringList rows;
     for (int i = 0; i < window->ResultView->topLevelItemCount(); ++i) {
@@ -155,7 +156,8 @@ QStringList TestNearMisses::resultRows(const TNearMissForm *window)
 }
 
 // Answers the save dialog with the path, as a user typing it would.
-void TestNearMisses::saveAs(TNearMissForm *window, const QString &hostPath, const std::function<void()> &beforeAccept)
+void TestNearMisses::saveAs(dialogs::TNearMissForm *window, const QString &hostPath,
+                            const std::function<void()> &beforeAccept)
 {
     bool answered = false;
     QTimer::singleShot(0, this, [&] {
@@ -180,7 +182,7 @@ void TestNearMisses::answersTheTickedQuestionWithAlternatives()
     const MainWindowState before(*m_form);
     QCOMPARE(before.resultCounter, QStringLiteral("(0/3)"));
 
-    TNearMissForm *window = openWindow();
+    dialogs::TNearMissForm *window = openWindow();
     QVERIFY(window);
     QCOMPARE(window->RequirementList->count(), 4);
     window->RequirementList->item(2)->setSelected(true);
@@ -228,7 +230,7 @@ void TestNearMisses::unreadableFilesAreListedAndAFailedSaveIsReported()
     m_prefix->writeFile(PicDefs + QStringLiteral("\\B.mlk"), "");
     const MainWindowState before(*m_form);
 
-    TNearMissForm *window = openWindow();
+    dialogs::TNearMissForm *window = openWindow();
     QVERIFY(window);
     window->NearSpin->setValue(0);
     search(window);
@@ -254,7 +256,7 @@ void TestNearMisses::everyInstalledCompilerInTheBackground()
     tick(m_form->CheckListBox1, {"CAN", "I2C"});
     const MainWindowState before(*m_form);
 
-    TNearMissForm *window = openWindow();
+    dialogs::TNearMissForm *window = openWindow();
     QVERIFY(window);
     QTest::mouseClick(window->AllTypesRadio, Qt::LeftButton);
     window->NearSpin->setValue(1);
@@ -277,7 +279,7 @@ void TestNearMisses::cancelStopsTheBackgroundSearch()
     startProgram();
     tick(m_form->CheckListBox1, {"CAN"});
 
-    TNearMissForm *window = openWindow();
+    dialogs::TNearMissForm *window = openWindow();
     QVERIFY(window);
     QTest::mouseClick(window->AllTypesRadio, Qt::LeftButton);
     QTest::mouseClick(window->SearchButton, Qt::LeftButton);

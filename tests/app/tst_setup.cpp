@@ -47,10 +47,10 @@ private:
     QString setupFile() const { return programFolder() + QStringLiteral("/Chipsift.ini"); }
 
     std::optional<TestPrefix> m_prefix;
-    std::unique_ptr<TForm1> m_form;
-    std::unique_ptr<TEditFileForm> m_editor;
-    std::unique_ptr<TYNCForm> m_question;
-    std::unique_ptr<TForm2> m_viewer;
+    std::unique_ptr<app::TForm1> m_form;
+    std::unique_ptr<dialogs::TEditFileForm> m_editor;
+    std::unique_ptr<dialogs::TYNCForm> m_question;
+    std::unique_ptr<dialogs::TForm2> m_viewer;
     QStringList m_errors;
 };
 
@@ -61,12 +61,12 @@ void SetupCommandTest::init()
     platform::setErrorBoxHandler([this](const QString &message) { m_errors.append(message); });
     removeProgramFolderFiles();
     platform::setCurrentDirectory(platform::windowsPath(programFolder()));
-    m_editor = std::make_unique<TEditFileForm>();
-    EditFileForm = m_editor.get();
-    m_question = std::make_unique<TYNCForm>();
-    YNCForm = m_question.get();
-    m_viewer = std::make_unique<TForm2>();
-    Form2 = m_viewer.get();
+    m_editor = std::make_unique<dialogs::TEditFileForm>();
+    dialogs::EditFileForm = m_editor.get();
+    m_question = std::make_unique<dialogs::TYNCForm>();
+    dialogs::YNCForm = m_question.get();
+    m_viewer = std::make_unique<dialogs::TForm2>();
+    dialogs::Form2 = m_viewer.get();
     m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
                         definitionFile({QStringLiteral("CAN")}));
     m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroBasic PRO for PIC")) + QStringLiteral("\\B.mlk"),
@@ -93,7 +93,7 @@ void SetupCommandTest::removeProgramFolderFiles()
 
 void SetupCommandTest::startProgram()
 {
-    m_form = std::make_unique<TForm1>();
+    m_form = std::make_unique<app::TForm1>();
     m_form->show();
     QTRY_VERIFY(!m_form->Timer1->isActive());
     QCOMPARE(m_form->RadioGroup1->itemIndex(), 0);
@@ -103,13 +103,13 @@ void SetupCommandTest::runSetup(const std::function<void()> &editorSteps)
 {
     bool driven = false;
     QTimer::singleShot(0, this, [&] {
-        QTRY_VERIFY(EditFileForm->isVisible());
+        QTRY_VERIFY(dialogs::EditFileForm->isVisible());
         editorSteps();
         driven = true;
     });
     m_form->Setup1Click();
     QVERIFY(driven);
-    QVERIFY(!EditFileForm->isVisible());
+    QVERIFY(!dialogs::EditFileForm->isVisible());
 }
 
 void SetupCommandTest::missingFileIsCreatedEmptyAndCloseChangesNothing()
@@ -120,9 +120,9 @@ void SetupCommandTest::missingFileIsCreatedEmptyAndCloseChangesNothing()
 
     runSetup([&] {
         QCOMPARE(QFileInfo(setupFile()).size(), 0);
-        QVERIFY(EditFileForm->Memo1->toPlainText().isEmpty());
-        QCOMPARE(EditFileForm->windowTitle(), QStringLiteral("Chipsift"));
-        QTest::mouseClick(EditFileForm->SluitenButton, Qt::LeftButton);
+        QVERIFY(dialogs::EditFileForm->Memo1->toPlainText().isEmpty());
+        QCOMPARE(dialogs::EditFileForm->windowTitle(), QStringLiteral("Chipsift"));
+        QTest::mouseClick(dialogs::EditFileForm->SluitenButton, Qt::LeftButton);
     });
 
     QVERIFY(!m_form->Timer1->isActive());
@@ -137,11 +137,11 @@ void SetupCommandTest::savedSelectionTakesEffectAtOnce()
     m_form->CheckListBox2->setChecked(0, true);
 
     runSetup([&] {
-        QTextCursor value = EditFileForm->Memo1->document()->find(QStringLiteral("Value=0"));
+        QTextCursor value = dialogs::EditFileForm->Memo1->document()->find(QStringLiteral("Value=0"));
         QVERIFY(!value.isNull());
         value.insertText(QStringLiteral("Value=1"));
-        QTest::mouseClick(EditFileForm->BewaarButton, Qt::LeftButton);
-        QTest::mouseClick(EditFileForm->SluitenButton, Qt::LeftButton);
+        QTest::mouseClick(dialogs::EditFileForm->BewaarButton, Qt::LeftButton);
+        QTest::mouseClick(dialogs::EditFileForm->SluitenButton, Qt::LeftButton);
     });
 
     QVERIFY(m_form->Timer1->isActive());
@@ -180,25 +180,25 @@ void SetupCommandTest::savedFileTakesEffectHoweverTheEditorIsLeft()
     QCOMPARE(m_form->CheckListBox2->items(), QStringList({"A"}));
 
     runSetup([&] {
-        QTextCursor folder = EditFileForm->Memo1->document()->find(
+        QTextCursor folder = dialogs::EditFileForm->Memo1->document()->find(
                 publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")));
         QVERIFY(!folder.isNull());
         folder.insertText(QStringLiteral("C:\\New"));
         if (save)
-            QTest::keyClick(EditFileForm->Memo1, Qt::Key_S, Qt::ControlModifier);
+            QTest::keyClick(dialogs::EditFileForm->Memo1, Qt::Key_S, Qt::ControlModifier);
         switch (leave) {
         case Leave::CloseButton:
-            QTest::mouseClick(EditFileForm->SluitenButton, Qt::LeftButton);
+            QTest::mouseClick(dialogs::EditFileForm->SluitenButton, Qt::LeftButton);
             break;
         case Leave::CloseBox:
-            EditFileForm->close();
+            dialogs::EditFileForm->close();
             break;
         case Leave::CloseBoxAnswerNo:
         case Leave::CloseBoxAnswerYes:
-            EditFileForm->Memo1->moveCursor(QTextCursor::End);
-            editordriver::type(*EditFileForm, QStringLiteral(";"));
+            dialogs::EditFileForm->Memo1->moveCursor(QTextCursor::End);
+            editordriver::type(*dialogs::EditFileForm, QStringLiteral(";"));
             editordriver::answerNextQuestion(leave == Leave::CloseBoxAnswerYes ? 6 : 7);
-            EditFileForm->close();
+            dialogs::EditFileForm->close();
             break;
         }
     });

@@ -12,6 +12,8 @@
 #include <optional>
 #include <stdexcept>
 
+using namespace catalogue;
+
 // readDefinitions on real files in the current directory (C:\Defs): whatever the number of reading
 // threads, every result is handed over once, in list order, the same as ReadMcuLibraries gives it.
 class TestDefinitionReads : public QObject {

@@ -15,6 +15,8 @@
 
 #include <optional>
 
+using namespace catalogue;
+
 class TestLibraryMatch : public QObject {
     Q_OBJECT
 

@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+using namespace catalogue;
+
 // The reader works on raw bytes and decodes only the names; every result it gives must be the one the
 // literal rules give over the decoded lines.
 class TestLibrarySameness : public QObject {

@@ -10,6 +10,8 @@
 
 #include <optional>
 
+using namespace catalogue;
+
 // ReadMcuLibraries on real files, opened by relative name in the current directory.
 class TestMcuDefinition : public QObject {
     Q_OBJECT

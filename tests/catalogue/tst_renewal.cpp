@@ -20,6 +20,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace catalogue;
+
 // Renewal and loading of the catalogue lists on a real prefix: definition files in C:\Defs (the
 // current directory), catalogue files in C:\Start.
 class TestRenewal : public QObject {

@@ -23,7 +23,7 @@ QStringList &questionsAsked()
 }
 
 // Closes the innermost modal window; the editor loses its changes first so it closes at once.
-void closeInnermostModal(TEditFileForm &form)
+void closeInnermostModal(dialogs::TEditFileForm &form)
 {
     QWidget *modal = QApplication::activeModalWidget();
     if (modal == &form) {
@@ -36,7 +36,8 @@ void closeInnermostModal(TEditFileForm &form)
 
 } // namespace
 
-int editWith(TEditFileForm &form, const QString &path, bool createIfMissing, const std::function<void()> &whileShown)
+int editWith(dialogs::TEditFileForm &form, const QString &path, bool createIfMissing,
+             const std::function<void()> &whileShown)
 {
     // Keys reach mnemonics only in the active window.
     QTimer::singleShot(0, &form, [&form, whileShown] {
@@ -53,25 +54,25 @@ int editWith(TEditFileForm &form, const QString &path, bool createIfMissing, con
 void answerNextQuestion(int answer)
 {
     // A mnemonic clicks its button a moment after the key, so wait for the question to appear.
-    auto *poll = new QTimer(YNCForm);
-    QObject::connect(poll, &QTimer::timeout, YNCForm, [poll, answer] {
-        if (!YNCForm->isVisible())
+    auto *poll = new QTimer(dialogs::YNCForm);
+    QObject::connect(poll, &QTimer::timeout, dialogs::YNCForm, [poll, answer] {
+        if (!dialogs::YNCForm->isVisible())
             return;
         poll->stop();
         poll->deleteLater();
-        questionsAsked().append(YNCForm->Mededeling->text());
+        questionsAsked().append(dialogs::YNCForm->Mededeling->text());
         switch (answer) {
         case 6:
-            QTest::mouseClick(YNCForm->BitBtn1, Qt::LeftButton);
+            QTest::mouseClick(dialogs::YNCForm->BitBtn1, Qt::LeftButton);
             break;
         case 7:
-            QTest::mouseClick(YNCForm->BitBtn2, Qt::LeftButton);
+            QTest::mouseClick(dialogs::YNCForm->BitBtn2, Qt::LeftButton);
             break;
         case 2:
-            QTest::mouseClick(YNCForm->BitBtn3, Qt::LeftButton);
+            QTest::mouseClick(dialogs::YNCForm->BitBtn3, Qt::LeftButton);
             break;
         default:
-            QTest::keyClick(YNCForm->focusWidget(), Qt::Key_Escape);
+            QTest::keyClick(dialogs::YNCForm->focusWidget(), Qt::Key_Escape);
             break;
         }
     });
@@ -98,7 +99,7 @@ void answerNextSearch(const std::optional<QString> &entry)
     });
 }
 
-void type(TEditFileForm &form, const QString &text)
+void type(dialogs::TEditFileForm &form, const QString &text)
 {
     QTest::keyClicks(form.Memo1, text);
 }

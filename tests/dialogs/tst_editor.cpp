@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 
+using namespace dialogs;
 using namespace editordriver;
 
 namespace {

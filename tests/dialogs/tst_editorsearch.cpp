@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+using namespace dialogs;
 using namespace editordriver;
 
 namespace {

@@ -14,6 +14,8 @@
 
 #include <functional>
 
+using namespace dialogs;
+
 namespace {
 
 enum class Answer { ClickYes, AltY, Enter, ClickNo, AltN, Escape, ClickCancel, CloseBox, EnterOnCancel };

@@ -13,6 +13,8 @@
 
 #include <optional>
 
+using namespace fileutils;
+
 namespace {
 
 // Counts how often pending events are let run: it posts itself again on every delivery, and an

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace fileutils;
+
 // Tables are written with "|" between entries, "~" standing for an empty entry.
 static QStringList entries(const QString &table)
 {

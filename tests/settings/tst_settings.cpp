@@ -14,6 +14,8 @@
 
 #include <optional>
 
+using namespace settings;
+
 // The settings file sits beside the test program, so every test starts and ends without it.
 class TestSettings : public QObject {
     Q_OBJECT
