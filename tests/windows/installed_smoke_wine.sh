@@ -44,7 +44,8 @@ printf '<MCU>\r\n<LIBRARIES>\r\n<ALIAS>ADC</ALIAS>\r\n<ALIAS>UART</ALIAS>\r\n</L
   wine Chipsift.exe & pid=$!
   found=""
   for _ in $(seq 1800); do
-    if xwininfo -root -tree | grep -q "\"Chipsift/dsPIC/PIC32 v2.2\"" && [ -s "mC - PIC_libs.txt" ]; then
+    windows=$(xwininfo -root -tree 2>&1)
+    if grep -q "\"Chipsift/dsPIC/PIC32 v2.2\"" <<<"$windows" && [ -s "mC - PIC_libs.txt" ]; then
       found=yes; break
     fi
     kill -0 "$pid" 2>/dev/null || { echo "the program ended"; break; }
@@ -52,7 +53,7 @@ printf '<MCU>\r\n<LIBRARIES>\r\n<ALIAS>ADC</ALIAS>\r\n<ALIAS>UART</ALIAS>\r\n</L
   done
   wineserver -k 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  [ -n "$found" ] || { echo "no main window or no catalogue files"; xwininfo -root -tree | grep -i chipsift || true;
+  [ -n "$found" ] || { echo "no main window or no catalogue files; the windows and files were:"; echo "$windows";
                        ls -la; exit 1; }
 ')
 [ "$(cat "$programs/mC - PIC_mcus.txt")" = $'P16F877A\r\nP18F452\r' ] || fail "unexpected MCU catalogue"
