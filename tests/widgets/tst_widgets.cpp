@@ -5,8 +5,11 @@
 #include "platform/widgets/RadioGroup.h"
 #include "platform/widgets/TextFieldKeys.h"
 #include "platform/widgets/WindowPlacement.h"
+#include "platform/widgets/WineFonts.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -67,6 +70,24 @@ private slots:
         QTest::keyClick(&memo, Qt::Key_B);
         QTest::keyClick(&memo, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
         QCOMPARE(platform::memoText(memo), QStringLiteral("a\r\nb\r\n"));
+    }
+
+    // Tahoma, the windows' font, on both systems: on Linux from Wine's copy, on Windows from the system,
+    // or from Wine's copy where Wine offers Windows programs none of its own fonts.
+    void designedFontIsAtHand()
+    {
+#ifdef Q_OS_WIN
+        // As the installed program runs: on drive C:, where a Linux path names nothing.
+        const QString testFolder = QDir::currentPath();
+        QDir::setCurrent(QDir::rootPath());
+        platform::addWineFonts();
+        QDir::setCurrent(testFolder);
+#else
+        platform::addWineFonts();
+#endif
+        QFont font(QStringLiteral("Tahoma"));
+        font.setPixelSize(11);
+        QCOMPARE(QFontInfo(font).family(), QStringLiteral("Tahoma"));
     }
 
     // The frame, title bar included, is what is centred and kept on the desktop.

@@ -6,11 +6,25 @@
 
 namespace platform {
 
+namespace {
+
+void addFontsOf(const QDir &folder)
+{
+    for (const QString &file : folder.entryList({QStringLiteral("*.ttf")}, QDir::Files))
+        QFontDatabase::addApplicationFont(folder.filePath(file));
+}
+
+} // namespace
+
 void addWineFonts()
 {
-    const QDir wineFonts(QStringLiteral("/usr/share/wine/fonts"));
-    for (const QString &file : wineFonts.entryList({QStringLiteral("*.ttf")}, QDir::Files))
-        QFontDatabase::addApplicationFont(wineFonts.filePath(file));
+#ifdef Q_OS_WIN
+    // Windows itself always has Tahoma; Wine's drive Z: is the Linux root.
+    if (!QFontDatabase::hasFamily(QStringLiteral("Tahoma")))
+        addFontsOf(QDir(QStringLiteral("Z:/usr/share/wine/fonts")));
+#else
+    addFontsOf(QDir(QStringLiteral("/usr/share/wine/fonts")));
+#endif
 }
 
 } // namespace platform

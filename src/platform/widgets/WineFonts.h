@@ -3,8 +3,10 @@
 
 namespace platform {
 
-// Wine's own copies of the Windows fonts the windows are designed with (Tahoma, System) lie
-// outside fontconfig's folders; this makes them known to the application.
+// The windows are designed with Windows' fonts, Tahoma above all. On Linux, Wine's own copies of
+// them lie outside fontconfig's folders; on Windows run by a Wine that offers Windows programs none
+// of its own fonts (Debian's wine64), Tahoma is missing and every caption falls back to a wider serif
+// font. This makes Wine's copies known to the application where it needs them.
 void addWineFonts();
 
 } // namespace platform
