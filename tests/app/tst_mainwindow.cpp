@@ -250,15 +250,24 @@ void MainWindowTest::noTypePresentReportsIndexError()
     QVERIFY(m_form->Button1->isHidden());
     QVERIFY(!platform::hourglassCursorShown());
     const QString told = m_form->Memo1->toPlainText();
-    QVERIFY2(told.contains(QStringLiteral("Wine prefix: ") + m_prefix->prefixPath()), qPrintable(told));
     QVERIFY2(told.contains(folder + QLatin1Char('\n')), qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("Setup")), qPrintable(told));
+#ifdef Q_OS_WIN
+    // Windows is the system itself: no prefix to name, and the folder is where the user finds it.
+    QVERIFY2(!told.contains(QStringLiteral("Wine")) && !told.contains(QStringLiteral("WINEPREFIX")), qPrintable(told));
+#else
+    QVERIFY2(told.contains(QStringLiteral("Wine prefix: ") + m_prefix->prefixPath()), qPrintable(told));
     QVERIFY2(told.contains(QLatin1Char('(') + m_prefix->host(folder) + QLatin1Char(')')), qPrintable(told));
-    QVERIFY2(told.contains(QStringLiteral("WINEPREFIX")) && told.contains(QStringLiteral("Setup")), qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("WINEPREFIX")), qPrintable(told));
+#endif
 }
 
 // Wine refuses a relative prefix; so does the window, before a drive is looked up through it.
 void MainWindowTest::relativeWinePrefixIsRefused()
 {
+#ifdef Q_OS_WIN
+    QSKIP("the Windows build reads no WINEPREFIX: its paths reach the disk without a drive map");
+#endif
     m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
                         definitionFile({QStringLiteral("CAN")}));
     // From C:\Start, "../.." is the prefix: found now, lost at the first change of folder.
@@ -321,7 +330,8 @@ void MainWindowTest::catalogueOfAnotherFolderIsRenewed()
     m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({QStringLiteral("CAN")}));
     m_prefix->writeFile(StartDirectory + QStringLiteral("\\mP - PIC_mcus.txt"), "X1\r\n");
     m_prefix->writeFile(StartDirectory + QStringLiteral("\\mP - PIC_libs.txt"), "Zeta\r\n");
-    const QByteArray defsHost = QFile::encodeName(m_prefix->host(defs));
+    // As the program writes it: the system's own spelling of the host path ("C:\..." on Windows).
+    const QByteArray defsHost = QFile::encodeName(QDir::toNativeSeparators(m_prefix->host(defs)));
     if (record != "none")
         m_prefix->writeFile(StartDirectory + QStringLiteral("\\mP - PIC_defs.txt"), record.replace("<defs>", defsHost));
 

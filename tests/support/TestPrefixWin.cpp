@@ -31,8 +31,11 @@ QStringList watchedEntries()
 
 } // namespace
 
+// The directory current now is current again when the prefix goes: Windows removes no folder that is
+// a process's current directory, and the program under test moves into the folders the test made.
 TestPrefix::TestPrefix()
-    : m_entriesBefore(watchedEntries())
+    : m_directoryBefore(platform::currentDirectory())
+    , m_entriesBefore(watchedEntries())
 {
 }
 
