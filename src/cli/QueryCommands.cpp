@@ -13,10 +13,10 @@
 #include "catalogue/Renewal.h"
 #include "platform/DirectoryListing.h"
 #include "platform/Errors.h"
+#include "platform/StandardStreams.h"
 #include "platform/WinPath.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -91,7 +91,8 @@ void reportUnreadable(const Folder &folder, const QString &fileName, const std::
     result.unreadableFiles = true;
     const QString line =
             QStringLiteral("chipsift-query: %1: %2\n").arg(folder.hostPathOf(fileName), platform::messageOf(error));
-    std::fputs(line.toUtf8().constData(), stderr);
+    // As every message: UTF-8 bytes as they are, never the C library's text mode (CR LF on Windows).
+    platform::writeStandardError(line.toUtf8());
 }
 
 // Reads the named files of the folder, each the very file that was listed (two names that differ in

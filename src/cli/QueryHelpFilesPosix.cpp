@@ -1,5 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "QueryHelpFiles.h"
+#include "QuerySources.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 namespace cli {
 
@@ -18,5 +23,16 @@ const char *const FilesHelp = R"(Files:
   Nothing is cached: every run reads the definition files again.
 
 )";
+
+QString defaultSettingsFile()
+{
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    if (QFileInfo(programDir.filePath(QStringLiteral(CHIPSIFT_WINDOW_PROGRAM))).isFile())
+        return programDir.filePath(QStringLiteral("Chipsift.ini"));
+    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dataHome.isEmpty())
+        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    return dataHome + QStringLiteral("/chipsift/Chipsift.ini");
+}
 
 } // namespace cli

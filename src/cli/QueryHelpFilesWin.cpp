@@ -1,5 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "QueryHelpFiles.h"
+#include "QuerySources.h"
+
+#include <QCoreApplication>
+#include <QDir>
 
 namespace cli {
 
@@ -19,5 +23,11 @@ Output encoding:
   UTF-16); into a pipe or a file the output is UTF-8, lines ending in LF.
 
 )";
+
+// Beside this program wherever it lies, as the window keeps it: no Linux data folder to fall back on.
+QString defaultSettingsFile()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Chipsift.ini"));
+}
 
 } // namespace cli

@@ -6,8 +6,6 @@
 #include "platform/WinPath.h"
 #include "settings/Settings.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -95,17 +93,6 @@ void requireNamedSettingsFile(const QueryRequest &request)
     if (!problem.isEmpty())
         throw QueryFailure{
                 QStringLiteral("the settings file %1 cannot be read: %2").arg(describedDir(windowsPath), problem)};
-}
-
-QString defaultSettingsFile()
-{
-    const QDir programDir(QCoreApplication::applicationDirPath());
-    if (QFileInfo(programDir.filePath(QStringLiteral(CHIPSIFT_WINDOW_PROGRAM))).isFile())
-        return programDir.filePath(QStringLiteral("Chipsift.ini"));
-    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (dataHome.isEmpty())
-        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
-    return dataHome + QStringLiteral("/chipsift/Chipsift.ini");
 }
 
 int typeNamed(const QString &name)

@@ -14,9 +14,10 @@ namespace cli {
 // Where a run reads its definition files from: compiler types found as the window finds them, or
 // one folder named on the command line.
 
-// The settings file read when --settings names none (a host path): Chipsift.ini beside this program
-// when a program file named Chipsift lies beside it (a build folder), else the installed window's
-// working folder, ${XDG_DATA_HOME:-~/.local/share}/chipsift.
+// The settings file read when --settings names none (a host path), the system's own (QueryHelpFiles*):
+// on Windows Chipsift.ini beside this program, where the window keeps it; on Linux the same when a
+// program file named Chipsift lies beside it (a build folder), else the installed window's working
+// folder, ${XDG_DATA_HOME:-~/.local/share}/chipsift.
 QString defaultSettingsFile();
 
 // The type whose caption ("mC - PIC") or short form ("mc-pic") is name, blanks and letter case

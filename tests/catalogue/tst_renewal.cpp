@@ -9,16 +9,20 @@
 #include "platform/WinPath.h"
 
 #include "DefinitionFile.h"
-#include "SmallDisk.h"
 #include "TestPrefix.h"
+#ifndef Q_OS_WIN
+#include "SmallDisk.h"
+#endif
 
 #include <QScopeGuard>
 #include <QtTest>
 
 #include <cstdio>
 #include <optional>
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace catalogue;
 
@@ -145,10 +149,12 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
+#ifndef Q_OS_WIN // pipes and devices are no entries of a Windows folder
         QTest::newRow("pipe") << "fifo"
                               << "It is not a regular file (a pipe, device or socket).";
         QTest::newRow("link to an endless device") << "zero"
                                                    << "It is not a regular file (a pipe, device or socket).";
+#endif
         QTest::newRow("far too large") << "huge"
                                        << "The file is larger than 16777216 bytes, more than a file of its kind holds.";
     }
@@ -158,14 +164,16 @@ private slots:
         QFETCH(QString, reason);
         writeDefinition(QStringLiteral("A.mlk"), {"CAN"});
         const QByteArray path = QFile::encodeName(m_prefix->host(QStringLiteral("C:\\Defs\\B.mlk")));
-        if (kind == QLatin1String("fifo")) {
-            QCOMPARE(::mkfifo(path.constData(), 0644), 0);
-        } else if (kind == QLatin1String("zero")) {
-            QCOMPARE(::symlink("/dev/zero", path.constData()), 0);
-        } else {
+        if (kind == QLatin1String("huge")) {
             QFile file(QFile::decodeName(path));
             QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(qint64(16) * 1024 * 1024 + 1));
         }
+#ifndef Q_OS_WIN
+        else if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(path.constData(), 0644), 0);
+        else
+            QCOMPARE(::symlink("/dev/zero", path.constData()), 0);
+#endif
         try {
             scanDefinitionFiles();
             QFAIL("the renewal read what is no definition file");
@@ -177,6 +185,9 @@ private slots:
     // A file name that is not UTF-8 is listed and read by its own bytes, so the type stays whole.
     void renewalReadsNamesThatAreNotUtf8()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows names files in UTF-16: no name is bytes that are not UTF-8");
+#else
         writeDefinition(QStringLiteral("A.mlk"), {"CAN"});
         const QByteArray path = QFile::encodeName(m_prefix->host(QStringLiteral("C:\\Defs"))) + "/B\xe9.mlk";
         FILE *file = std::fopen(path.constData(), "wb");
@@ -193,6 +204,7 @@ private slots:
         QStringList libraries;
         ReadMcuLibraries(mcu, libraries);
         QCOMPARE(libraries, QStringList{"LATIN"});
+#endif
     }
 
     // Files are read on several threads, yet every run ends as the sequential steps do: the MCUs
@@ -436,6 +448,9 @@ private slots:
     // On a full disk a catalogue file keeps its old content and the save fails with the system's reason.
     void fullDiskKeepsCatalogueFile()
     {
+#ifdef Q_OS_WIN
+        QSKIP("a small disk of the test's own is a Linux tmpfs");
+#else
         SmallDisk disk(m_prefix->host(QStringLiteral("C:\\Start")));
         if (!disk.isMounted())
             QSKIP("a small file system cannot be mounted here (this takes root)");
@@ -455,6 +470,7 @@ private slots:
         QCOMPARE(message, QStringLiteral("Cannot create file \"C:\\Start\\mC - PIC_mcus.txt\". "
                                          "There is not enough space on the disk."));
         QCOMPARE(m_prefix->readFile(paths.mcus), QByteArray("P16F84A\r\n"));
+#endif
     }
 
     void loadingTakesFilesAsTheyAre()

@@ -2,10 +2,19 @@
 #include "QueryRun.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 QStringList QueryRun::lines() const
 {
@@ -21,13 +30,67 @@ QueryRun runProgram(const QString &program, const QStringList &arguments, const 
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
     QueryRun run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        // Told in place of standard error, so that the failing check says why.
+        run.err = "(no normal end: " + process.errorString().toUtf8() + ")";
         return run;
+    }
     run.exitCode = process.exitCode();
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
 }
+
+#ifdef Q_OS_WIN
+QueryRun runWithStandardOutput(const QString &program, const QStringList &arguments, const QString &outputFile)
+{
+    // With no file the handle is INVALID_HANDLE_VALUE, not NULL: Wine gives a child whose standard
+    // handle is NULL one of its own, which takes every write.
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    if (!outputFile.isEmpty()) {
+        SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        handle = ::CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(outputFile).utf16()),
+                               GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
+            return {};
+    }
+    const auto closeHandle = qScopeGuard([handle] {
+        if (handle != INVALID_HANDLE_VALUE)
+            ::CloseHandle(handle);
+    });
+    QProcess process;
+    process.setCreateProcessArgumentsModifier(
+            [handle](QProcess::CreateProcessArguments *created) { created->startupInfo->hStdOutput = handle; });
+    process.start(program, arguments);
+    QueryRun run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.err = process.readAllStandardError();
+    return run;
+}
+#endif
+
+bool createEmptyFile(const QString &path)
+{
+#ifdef Q_OS_WIN
+    const HANDLE file = ::CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()),
+                                      GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return file != INVALID_HANDLE_VALUE && ::CloseHandle(file);
+#else
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    return fd >= 0 && ::close(fd) == 0;
+#endif
+}
+
+#ifdef Q_OS_WIN
+bool runsUnderWine()
+{
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
+}
+#endif
 
 QList<QStringList> parseCsv(const QByteArray &bytes, bool *ok)
 {

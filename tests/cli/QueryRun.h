@@ -18,6 +18,18 @@ struct QueryRun {
 
 QueryRun runProgram(const QString &program, const QStringList &arguments,
                     const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
+#ifdef Q_OS_WIN
+// The program with its standard output on a handle that outputFile is opened by for reading only, so
+// every write fails, or on no handle at all when outputFile is empty. Only standard error is read.
+QueryRun runWithStandardOutput(const QString &program, const QStringList &arguments, const QString &outputFile);
+#endif
+
+// Creates an empty file that is not there yet; false when that fails.
+bool createEmptyFile(const QString &path);
+#ifdef Q_OS_WIN
+// Whether Wine answers for Windows here.
+bool runsUnderWine();
+#endif
 
 // RFC 4180 read back strictly: every record ends with CR LF, quoted fields double their quotes.
 // A malformed text gives no records and sets ok to false.

@@ -14,7 +14,6 @@
 #include <QtTest>
 
 #include <cstdio>
-#include <fcntl.h>
 #include <optional>
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
@@ -33,6 +32,23 @@ private:
     static QString picDefs() { return publicDefsDir(QStringLiteral("mikroC PRO for PIC")); }
     static QString dspicDefs() { return publicDefsDir(QStringLiteral("mikroC PRO for dsPIC")); }
     QString settingsPath() const { return m_dir->filePath(QStringLiteral("Chipsift.ini")); }
+    // The host path the query names for a Windows path on C:: the prefix's folder on Linux, the
+    // Windows path itself on Windows.
+    QString reportedPath(const QString &windowsPath) const
+    {
+#ifdef Q_OS_WIN
+        return QDir::toNativeSeparators(m_prefix->host(windowsPath));
+#else
+        return m_prefix->host(windowsPath);
+#endif
+    }
+    // Takes every default Defs folder away with the compilers' folder. Never all of C:\Users: it holds
+    // the user profiles too, whose folders Wine links to the host's home.
+    bool removeCompilers() const
+    {
+        return QDir(m_prefix->host(QStringLiteral("C:\\Users\\Public\\Documents\\MikroElektronika")))
+                .removeRecursively();
+    }
 
     void writeDefinition(const QString &defsDir, const QString &mcu, const QStringList &libraries) const
     {
@@ -268,12 +284,10 @@ private slots:
         const QStringList lines = run.lines();
         QCOMPARE(lines.size(), 9);
         const QString absentDir = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
-        QCOMPARE(lines.at(0),
-                 QStringList({"mP - PIC", "absent", absentDir, m_prefix->host(absentDir), "-"}).join('\t'));
-        QCOMPARE(lines.at(6),
-                 QStringList({"mC - PIC", "present", picDefs(), m_prefix->host(picDefs()), "4"}).join('\t'));
+        QCOMPARE(lines.at(0), QStringList({"mP - PIC", "absent", absentDir, reportedPath(absentDir), "-"}).join('\t'));
+        QCOMPARE(lines.at(6), QStringList({"mC - PIC", "present", picDefs(), reportedPath(picDefs()), "4"}).join('\t'));
         QCOMPARE(lines.at(7),
-                 QStringList({"mC - dsPIC", "present", dspicDefs(), m_prefix->host(dspicDefs()), "3"}).join('\t'));
+                 QStringList({"mC - dsPIC", "present", dspicDefs(), reportedPath(dspicDefs()), "3"}).join('\t'));
         for (int type : {1, 2, 3, 4, 5, 8})
             QVERIFY2(lines.at(type).contains(QStringLiteral("\tabsent\t")), qPrintable(lines.at(type)));
 
@@ -283,7 +297,7 @@ private slots:
         const QList<QStringList> csv = parseCsv(query({"types", "--type", "mc-pic", "--format", "csv"}).out, &ok);
         QVERIFY(ok);
         QCOMPARE(csv, (QList<QStringList>{{"type", "present", "defs_dir", "host_dir", "definition_files"},
-                                          {"mC - PIC", "true", picDefs(), m_prefix->host(picDefs()), "4"}}));
+                                          {"mC - PIC", "true", picDefs(), reportedPath(picDefs()), "4"}}));
     }
 
     // A file that cannot be read is reported with its path and the reader's message; the others
@@ -320,9 +334,9 @@ private slots:
             return;
         }
         const QString err = QString::fromUtf8(run.err);
-        const QString noMarker = m_prefix->host(picDefs() + QStringLiteral("\\P18F2550.mlk"))
+        const QString noMarker = reportedPath(picDefs() + QStringLiteral("\\P18F2550.mlk"))
                                  + QStringLiteral(": List index out of bounds (2)\n");
-        const QString folder = m_prefix->host(picDefs() + QStringLiteral("\\P18F9999.mlk"))
+        const QString folder = reportedPath(picDefs() + QStringLiteral("\\P18F9999.mlk"))
                                + QStringLiteral(": Cannot open file \"") + picDefs()
                                + QStringLiteral("\\P18F9999.mlk\".");
         QVERIFY2(err.contains(noMarker) && err.contains(folder), qPrintable(err));
@@ -394,7 +408,7 @@ private slots:
         writeDefinition(QStringLiteral("C:\\Elsewhere\\Defs"), "Q1", {"ADC"});
         for (QString &line : lines)
             line.replace(QStringLiteral("\t\t"),
-                         QLatin1Char('\t') + m_prefix->host(QStringLiteral("C:\\Elsewhere\\Defs")) + QLatin1Char('\t'));
+                         QLatin1Char('\t') + reportedPath(QStringLiteral("C:\\Elsewhere\\Defs")) + QLatin1Char('\t'));
         const QueryRun run = query(arguments);
         QCOMPARE(run.lines(), lines);
         QCOMPARE(run.err, QByteArray());
@@ -435,7 +449,7 @@ private slots:
         if (!settings.isEmpty())
             writeSettings(settings);
         if (noDefsAtAll)
-            QVERIFY(QDir(m_prefix->host(QStringLiteral("C:\\Users"))).removeRecursively());
+            QVERIFY(removeCompilers());
         const QueryRun run = query(arguments);
         QCOMPARE(run.out, QByteArray());
         QVERIFY2(QString::fromUtf8(run.err).startsWith(QStringLiteral("chipsift-query: ")), run.err.constData());
@@ -445,7 +459,7 @@ private slots:
 
     void typesWithoutAnyFolder()
     {
-        QVERIFY(QDir(m_prefix->host(QStringLiteral("C:\\Users"))).removeRecursively());
+        QVERIFY(removeCompilers());
         const QueryRun run = query({"types"});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.lines().size(), 9);
@@ -505,6 +519,9 @@ private slots:
         QFETCH(QString, workingFolder);
         QFETCH(QStringList, arguments);
         QFETCH(QStringList, lines);
+#ifdef Q_OS_WIN
+        QSKIP("a value beginning with \"/\" is a host path through the drive map, which Windows has not");
+#endif
         const QString host = m_prefix->host(QStringLiteral("C:\\Elsewhere\\Defs"));
         writeDefinition(QStringLiteral("C:\\Elsewhere\\Defs"), "Q1", {"ADC"});
         writeSettings("[PIC]\r\nmC=" + QFile::encodeName(host) + "\r\n");
@@ -532,6 +549,9 @@ private slots:
     void relativeWinePrefixRefused()
     {
         QFETCH(QStringList, arguments);
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no Wine prefix");
+#endif
         arguments.replaceInStrings(QStringLiteral("<host>"), m_prefix->host(picDefs()));
         // From the prefix's parent folder the relative prefix finds the compilers, until a folder changes.
         const QString relative = QFileInfo(m_prefix->prefixPath()).fileName();
@@ -550,13 +570,17 @@ private slots:
         QCOMPARE(process.exitCode(), 2);
     }
 
-    // Without --settings: Chipsift.ini beside the program when Chipsift lies beside it, else the
-    // installed window's working folder.
+    // Without --settings: Chipsift.ini beside the program, where the window keeps it; on Linux only when
+    // Chipsift lies beside it, else the installed window's working folder.
     void defaultSettingsFile()
     {
         QTemporaryDir place;
         QVERIFY(place.isValid());
+#ifdef Q_OS_WIN
+        const QString program = place.filePath(QStringLiteral("bin/chipsift-query.exe"));
+#else
         const QString program = place.filePath(QStringLiteral("bin/chipsift-query"));
+#endif
         QVERIFY(QDir().mkpath(place.filePath(QStringLiteral("bin"))));
         QVERIFY(QFile::copy(QStringLiteral(CHIPSIFT_QUERY), program));
         QVERIFY(QDir().mkpath(place.filePath(QStringLiteral("data/chipsift"))));
@@ -565,13 +589,32 @@ private slots:
             QFile file(path);
             return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
         };
-        QVERIFY(write(place.filePath(QStringLiteral("data/chipsift/Chipsift.ini")), "[TypeSelection]\r\nValue=1\r\n"));
-        QVERIFY(write(place.filePath(QStringLiteral("home/.local/share/chipsift/Chipsift.ini")),
-                      "[dsPIC]\r\nmC=C:\\Nowhere\r\n[TypeSelection]\r\nValue=1\r\n"));
-
+        const QByteArray nowhere = "[dsPIC]\r\nmC=C:\\Nowhere\r\n[TypeSelection]\r\nValue=1\r\n";
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_DATA_HOME"), place.filePath(QStringLiteral("data")));
         environment.insert(QStringLiteral("HOME"), place.filePath(QStringLiteral("home")));
+#ifdef Q_OS_WIN
+        // Beside the program without Chipsift.exe; the Linux places are never read.
+        QVERIFY(write(place.filePath(QStringLiteral("data/chipsift/Chipsift.ini")), nowhere));
+        QVERIFY(write(place.filePath(QStringLiteral("home/.local/share/chipsift/Chipsift.ini")), nowhere));
+        QVERIFY(write(place.filePath(QStringLiteral("bin/Chipsift.ini")), "[TypeSelection]\r\nValue=1\r\n"));
+        const QueryRun beside = runProgram(program, {"mcus", "--prefix", "dspic33"}, environment);
+        QCOMPARE(beside.lines(), QStringList{"dsPIC33FJ32MC204"});
+        QCOMPARE(beside.err, QByteArray());
+
+        QVERIFY(write(place.filePath(QStringLiteral("bin/Chipsift.ini")), nowhere));
+        const QueryRun changed = runProgram(program, {"mcus"}, environment);
+        QVERIFY2(changed.err.contains("the Defs folder of mC - dsPIC does not exist: C:\\Nowhere"),
+                 changed.err.constData());
+        QCOMPARE(changed.exitCode, 2);
+
+        // A missing default file leaves the defaults and the first type.
+        QVERIFY(QFile::remove(place.filePath(QStringLiteral("bin/Chipsift.ini"))));
+        QCOMPARE(runProgram(program, {"mcus", "--prefix", "p18f4550"}, environment).lines(), QStringList{"P18F4550"});
+#else
+        QVERIFY(write(place.filePath(QStringLiteral("data/chipsift/Chipsift.ini")), "[TypeSelection]\r\nValue=1\r\n"));
+        QVERIFY(write(place.filePath(QStringLiteral("home/.local/share/chipsift/Chipsift.ini")), nowhere));
+
         QCOMPARE(runProgram(program, {"mcus", "--prefix", "dspic33"}, environment).lines(),
                  QStringList{"dsPIC33FJ32MC204"});
 
@@ -584,6 +627,7 @@ private slots:
         QVERIFY(write(place.filePath(QStringLiteral("bin/Chipsift")), "#!/bin/sh\n"));
         QVERIFY(write(place.filePath(QStringLiteral("bin/Chipsift.ini")), "[TypeSelection]\r\nValue=0\r\n"));
         QCOMPARE(runProgram(program, {"mcus", "--prefix", "p18f4550"}, environment).lines(), QStringList{"P18F4550"});
+#endif
     }
 
     // No run writes: the settings file, the prefix and the working folder stay as they were.
@@ -595,7 +639,13 @@ private slots:
         QVERIFY(work.isValid());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_DATA_HOME"), work.filePath(QStringLiteral("data")));
-        const QStringList before = treeSnapshot(m_prefix->prefixPath()) + treeSnapshot(m_dir->path());
+#ifdef Q_OS_WIN
+        // C: is the drive itself: the compilers' folder holds what the test made there.
+        const QString prefix = m_prefix->host(QStringLiteral("C:\\Users\\Public\\Documents\\MikroElektronika"));
+#else
+        const QString prefix = m_prefix->prefixPath();
+#endif
+        const QStringList before = treeSnapshot(prefix) + treeSnapshot(m_dir->path());
         const QList<QStringList> runs{{"types"},
                                       {"libraries", "--type", "all"},
                                       {"mcus"},
@@ -610,7 +660,7 @@ private slots:
             QVERIFY(process.waitForFinished());
             QVERIFY(!process.readAllStandardOutput().isEmpty());
         }
-        const QStringList after = treeSnapshot(m_prefix->prefixPath()) + treeSnapshot(m_dir->path());
+        const QStringList after = treeSnapshot(prefix) + treeSnapshot(m_dir->path());
         QCOMPARE(after, before);
         QCOMPARE(treeSnapshot(work.path()), QStringList{});
     }
@@ -654,17 +704,33 @@ private slots:
     // Output that does not reach its file is a failure, not a shorter answer.
     void writeFailure_data()
     {
-        QTest::addColumn<QString>("shell");
-        QTest::newRow("full disk") << QStringLiteral("exec \"$0\" \"$@\" > /dev/full");
-        QTest::newRow("standard output closed") << QStringLiteral("exec \"$0\" \"$@\" >&-");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("full disk") << QStringLiteral("full");
+        QTest::newRow("standard output closed") << QStringLiteral("closed");
+#ifdef Q_OS_WIN
+        QTest::newRow("a handle that takes no writes") << QStringLiteral("read-only");
+#endif
     }
     void writeFailure()
     {
-        QFETCH(QString, shell);
+        QFETCH(QString, output);
+        const QStringList arguments{"mcus", "--settings", settingsPath()};
+#ifdef Q_OS_WIN
+        if (output == QLatin1String("full"))
+            QSKIP("Windows has no device that is always full");
+        QTemporaryDir place;
+        QVERIFY(place.isValid());
+        const QueryRun run = runWithStandardOutput(
+                QStringLiteral(CHIPSIFT_QUERY), arguments,
+                output == QLatin1String("closed") ? QString() : place.filePath(QStringLiteral("out.txt")));
+#else
+        const QString shell = output == QLatin1String("full") ? QStringLiteral("exec \"$0\" \"$@\" > /dev/full")
+                                                              : QStringLiteral("exec \"$0\" \"$@\" >&-");
         const QueryRun run = runProgram(QStringLiteral("/bin/sh"),
-                                        QStringList{"-c", shell, QStringLiteral(CHIPSIFT_QUERY)}
-                                                + QStringList{"mcus", "--settings", settingsPath()});
-        QVERIFY2(run.err.startsWith("chipsift-query: cannot write to standard output: "), run.err.constData());
+                                        QStringList{"-c", shell, QStringLiteral(CHIPSIFT_QUERY)} + arguments);
+#endif
+        QVERIFY2(run.err.startsWith("chipsift-query: cannot write to standard output: "),
+                 (QByteArray::number(run.exitCode) + " " + run.err).constData());
         QCOMPARE(run.exitCode, 2);
     }
 
@@ -682,6 +748,9 @@ private slots:
     {
         QFETCH(QString, folder);
         QFETCH(QString, trimmed);
+#ifdef Q_OS_WIN
+        QSKIP("Windows trims final blanks and periods from every name: it cannot hold such a folder");
+#endif
         writeDefinition(QStringLiteral("C:\\x\\") + trimmed, "WRONG", {"ADC"});
         QVERIFY(QDir().mkpath(m_prefix->host(QStringLiteral("C:\\x\\")) + QLatin1Char('/') + folder));
         const QString host = m_prefix->host(QStringLiteral("C:\\x")) + QLatin1Char('/') + folder;
@@ -812,7 +881,8 @@ private slots:
         }
         const QueryRun run = query({"match", "--lib", "ADC"});
         QCOMPARE(run.lines(), (QStringList{"P16F877A", "P18F452", "P18F4550"}));
-        const QString expected = path + QStringLiteral(": Cannot open file \"") + picDefs()
+        const QString expected = reportedPath(picDefs() + QStringLiteral("\\P18F9999.mlk"))
+                                 + QStringLiteral(": Cannot open file \"") + picDefs()
                                  + QStringLiteral("\\P18F9999.mlk\". ") + reason;
         QVERIFY2(QString::fromUtf8(run.err).startsWith(QStringLiteral("chipsift-query: ") + expected),
                  run.err.constData());
@@ -839,6 +909,9 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QStringList, lines);
+#ifdef Q_OS_WIN
+        QSKIP("Windows' file system cannot hold two names that differ in letter case only");
+#endif
         writeDefinition(picDefs(), "P18F452", {"UPPER"});
         QVERIFY(QFile::rename(m_prefix->host(picDefs()) + QStringLiteral("/P18F452.mlk"),
                               m_prefix->host(picDefs()) + QStringLiteral("/P18F452.MLK")));
@@ -853,6 +926,9 @@ private slots:
     // the byte that is no UTF-8 is written as U+F0E9, which a name given back in the same bytes meets.
     void nonUtf8FileName()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows names files in UTF-16: no name is bytes that are not UTF-8");
+#else
         const QByteArray name = QFile::encodeName(m_prefix->host(picDefs())) + "/P18F\xe9.mlk";
         FILE *raw = std::fopen(name.constData(), "wb");
         QVERIFY(raw);
@@ -879,6 +955,7 @@ private slots:
                  QStringLiteral(CHIPSIFT_QUERY), settingsPath()});
         QCOMPARE(show.lines(), (QStringList{"ADC", "LATIN"}));
         QCOMPARE(show.exitCode, 0);
+#endif
     }
 
     // Without --type, an MCU that the selected type lacks is looked up in every type and answered
@@ -951,21 +1028,23 @@ private slots:
     // Past the most names one search delivers, the error names the folder and says why.
     void tooManyFiles()
     {
+#ifdef Q_OS_WIN
+        // Wine reads the whole folder for each name it creates there, to find one that differs in letter
+        // case only: 65,536 files take longer than the five minutes a test function may take.
+        if (runsUnderWine())
+            QSKIP("Wine makes tens of thousands of files in one folder too slowly");
+#endif
         const QString host = m_prefix->host(QStringLiteral("C:\\Many"));
         QVERIFY(QDir().mkpath(host));
-        for (int i = 0; i <= 65535; ++i) {
-            const QByteArray name = QFile::encodeName(host) + "/M" + QByteArray::number(i) + ".mlk";
-            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT, 0644);
-            QVERIFY(fd >= 0);
-            ::close(fd);
-        }
+        for (int i = 0; i <= 65535; ++i)
+            QVERIFY(createEmptyFile(host + QStringLiteral("/M%1.mlk").arg(i)));
         const QueryRun run = query({"mcus", "--defs", host});
         QCOMPARE(run.out, QByteArray());
         QCOMPARE(QString::fromUtf8(run.err),
                  QStringLiteral("chipsift-query: the folder %1 holds more than 65,535 definition files, the most "
                                 "that one file search of Chipsift delivers (the window stops at it with \"Range "
                                 "check error\")\n")
-                         .arg(host));
+                         .arg(reportedPath(QStringLiteral("C:\\Many"))));
         QCOMPARE(run.exitCode, 2);
     }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "EditorDriver.h"
-#include "SmallDisk.h"
 #include "TestPrefix.h"
+#ifndef Q_OS_WIN
+#include "SmallDisk.h"
+#endif
 
 #include "dialogs/EditfileEnglish.h"
 #include "dialogs/Ync_frm_e.h"
@@ -538,6 +540,9 @@ private slots:
     // On a full disk Save keeps the old file, reports the system's reason and leaves Save shown.
     void fullDiskKeepsTheFileAndTheChange()
     {
+#ifdef Q_OS_WIN
+        QSKIP("a small disk of the test's own is a Linux tmpfs");
+#else
         SmallDisk disk(m_prefix->host(QStringLiteral("C:\\Chipsift")));
         if (!disk.isMounted())
             QSKIP("a small file system cannot be mounted here (this takes root)");
@@ -556,6 +561,7 @@ private slots:
                                                       "There is not enough space on the disk.")});
         QVERIFY(saveShownAfterFailure);
         QCOMPARE(m_prefix->readFile(setupPath), before);
+#endif
     }
 
     void missingFolderWithCreateIfMissingPassesTheErrorOn()

@@ -15,3 +15,11 @@ mkdir -p "$prefix"
 # "wine32 is missing" is a notice for 32-bit programs only; ours are 64-bit.
 wineboot -i >/dev/null 2>&1
 test -d "$prefix/drive_c/windows"
+# Wine links the profile's folders (Desktop, Documents, ...) to the host's home; the tests' drive C:
+# must hold nothing of the host's, so these become plain folders of the prefix.
+for link in "$prefix"/drive_c/users/*/*; do
+  if [ -L "$link" ]; then
+    rm "$link"
+    mkdir "$link"
+  fi
+done
