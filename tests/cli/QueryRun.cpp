@@ -84,14 +84,6 @@ bool createEmptyFile(const QString &path)
 #endif
 }
 
-#ifdef Q_OS_WIN
-bool runsUnderWine()
-{
-    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
-}
-#endif
-
 QList<QStringList> parseCsv(const QByteArray &bytes, bool *ok)
 {
     const QString text = QString::fromUtf8(bytes);

@@ -26,10 +26,6 @@ QueryRun runWithStandardOutput(const QString &program, const QStringList &argume
 
 // Creates an empty file that is not there yet; false when that fails.
 bool createEmptyFile(const QString &path);
-#ifdef Q_OS_WIN
-// Whether Wine answers for Windows here.
-bool runsUnderWine();
-#endif
 
 // RFC 4180 read back strictly: every record ends with CR LF, quoted fields double their quotes.
 // A malformed text gives no records and sets ok to false.

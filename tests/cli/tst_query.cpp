@@ -3,6 +3,9 @@
 
 #include "DefinitionFile.h"
 #include "TestPrefix.h"
+#ifdef Q_OS_WIN
+#include "RunsUnderWine.h"
+#endif
 
 #include <QDir>
 #include <QFile>

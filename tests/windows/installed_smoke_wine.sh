@@ -38,6 +38,10 @@ mkdir -p "$defs"
 printf '<MCU>\r\n<LIBRARIES>\r\n<ALIAS>ADC</ALIAS>\r\n<ALIAS>CAN</ALIAS>\r\n</Libraries>\r\n' >"$defs/P18F452.mlk"
 printf '<MCU>\r\n<LIBRARIES>\r\n<ALIAS>ADC</ALIAS>\r\n<ALIAS>UART</ALIAS>\r\n</Libraries>\r\n' >"$defs/P16F877A.mlk"
 
+# The Wine session of the commands above has a desktop without a display, and a program started
+# while it lingers joins it and shows no window: the program starts a session of its own in Xvfb.
+wineserver -w
+
 # Started in its own folder, as the Start-menu entry starts it: the start-up renews the lists of the
 # type whose Defs folder exists and writes them, and the settings file, beside the program.
 (cd "$programs" && xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '

@@ -5,6 +5,7 @@
 #include "platform/WinPath.h"
 
 #include "ConformanceTable.h"
+#include "RunsUnderWine.h"
 #include "TestPrefix.h"
 
 #include <QTest>
@@ -38,12 +39,6 @@ namespace {
 const wchar_t *wide(const QString &text)
 {
     return reinterpret_cast<const wchar_t *>(text.utf16());
-}
-
-bool runsUnderWine()
-{
-    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
 }
 
 // Another program's handle on the file, closed when the object goes.
