@@ -177,6 +177,8 @@ void TForm1::RadioGroup1Click()
         Button2->show();
     });
     Memo1->clear();
+    // The counter speaks of the field's lines: left standing it would count answers no longer shown.
+    Label5->clear();
     platform::processPendingMessages();
 
     const QString caption = RadioGroup1->item(RadioGroup1->itemIndex());

@@ -56,6 +56,7 @@ private slots:
     void earlierWindowsListsProgramFilesTypes();
     void missingConfiguredDirectoryScansStartDir();
     void switchLoadsCatalogueOrRenewsAndStoresSelection();
+    void switchEmptiesTheResultCounterWithTheField();
     void clickingSelectedTypeAgainDoesNothing();
     void renewalFailingAtBrokenFileKeepsFilesAndRestoresControls();
     void userTicksRefreshTheirCounters();
@@ -479,6 +480,25 @@ void MainWindowTest::switchLoadsCatalogueOrRenewsAndStoresSelection()
 
     QCOMPARE(m_form->CheckListBox2->items(), QStringList({"A"}));
     QVERIFY(settingsContent().contains("[TypeSelection]\r\nValue=0\r\n"));
+}
+
+// The counter counts the field's lines, so a switch that empties the field empties it too.
+void MainWindowTest::switchEmptiesTheResultCounterWithTheField()
+{
+    m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
+                        definitionFile({QStringLiteral("CAN")}));
+    m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroBasic PRO for PIC")) + QStringLiteral("\\B.mlk"),
+                        definitionFile({QStringLiteral("SPI")}));
+    startProgram();
+    QTest::mouseClick(m_form->Button3, Qt::LeftButton);
+    QTest::mouseClick(m_form->Button2, Qt::LeftButton);
+    QCOMPARE(m_form->Label5->text(), QStringLiteral("(1/1)"));
+
+    chooseType(1);
+
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(m_form->Memo1->toPlainText(), QString());
+    QCOMPARE(m_form->Label5->text(), QString());
 }
 
 void MainWindowTest::clickingSelectedTypeAgainDoesNothing()
