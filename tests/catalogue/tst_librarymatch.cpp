@@ -115,6 +115,38 @@ private slots:
         QCOMPARE(required.missing(libraries, limit), missing);
     }
 
+    // Names the comparison finds equal are one requirement, or one alternative, so a missing name
+    // counts once and the MCU that lacks only it stays within the limit.
+    void equalRequirementsCountOnce_data()
+    {
+        QTest::addColumn<QStringList>("requirements");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<QList<qsizetype>>("missing"); // of an MCU with CAN and I2C, limit 1
+        QTest::newRow("letter case") << QStringList{"UART", "Uart"} << QStringList{"UART"} << QList<qsizetype>{0};
+        QTest::newRow("three spellings among others")
+                << QStringList{"uart", "CAN", "UART", "Uart"} << QStringList{"uart", "CAN"} << QList<qsizetype>{0};
+        QTest::newRow("alternatives in another order")
+                << QStringList{"UART|USB", "usb|Uart"} << QStringList{"UART|USB"} << QList<qsizetype>{0};
+        QTest::newRow("equal alternatives within a group")
+                << QStringList{"UART|Uart", "uart"} << QStringList{"UART|Uart"} << QList<qsizetype>{0};
+        QTest::newRow("one alternative more is another requirement")
+                << QStringList{"UART", "UART|USB"} << QStringList{"UART", "UART|USB"} << QList<qsizetype>{0, 1};
+        QTest::newRow("a blank makes another name")
+                << QStringList{"SPI", "SPI "} << QStringList{"SPI", "SPI "} << QList<qsizetype>{0, 1};
+    }
+    void equalRequirementsCountOnce()
+    {
+        QFETCH(QStringList, requirements);
+        QFETCH(QStringList, kept);
+        QFETCH(QList<qsizetype>, missing);
+        const LibraryRequirements required(requirements);
+        QStringList texts;
+        for (qsizetype i = 0; i < required.size(); ++i)
+            texts.append(required.text(i));
+        QCOMPARE(texts, kept);
+        QCOMPARE(required.missing({"CAN", "I2C"}, 1), missing);
+    }
+
     // One set of requirements over one MCU after another.
     void requirementsOverSeveralMcus()
     {

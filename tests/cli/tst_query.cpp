@@ -173,6 +173,9 @@ private slots:
                 << QStringList{"match", "--lib", "SPI|USB ", "--lib", "ADC", "--near", "1"} << 1
                 << QStringList{"P16F877A\tmissing: SPI|USB ", "P18F452\tmissing: SPI|USB ",
                                "P18F4550\tmissing: SPI|USB "};
+        QTest::newRow("near misses: names equal for the comparison are one requirement")
+                << QStringList{"match", "--lib", "UART", "--lib", "Uart", "--near", "1"} << 0
+                << QStringList{"P16F84A", "P18F452", "P16F877A\tmissing: UART", "P18F4550\tmissing: UART"};
         QTest::newRow("near 0 is the plain match")
                 << QStringList{"match", "--lib", "USB", "--near", "0"} << 0 << QStringList{"P18F4550"};
         QTest::newRow("mcus of all types")
