@@ -141,6 +141,7 @@ void TForm1::Timer1Timer()
     DefsDirs = defaults;
     settings::completeSettings(DefsDirs);
     const settings::SavedSelection saved = settings::readSettings(DefsDirs);
+    settings::resolveRelativeDefsDirs(DefsDirs, StartDir);
 
     RadioGroup1->clearItems();
     QStringList listed;

@@ -47,6 +47,8 @@ private slots:
     void noTypePresentReportsIndexError();
     void relativeWinePrefixIsRefused();
     void hostPathInSettingsNamesThatFolder();
+    void relativeDefsFolderIsInTheWorkingFolder_data();
+    void relativeDefsFolderIsInTheWorkingFolder();
     void catalogueOfAnotherFolderIsRenewed_data();
     void catalogueOfAnotherFolderIsRenewed();
     void settingsPointingElsewhereRenewTheCatalogue();
@@ -307,6 +309,45 @@ void MainWindowTest::hostPathInSettingsNamesThatFolder()
     QCOMPARE(m_form->CheckListBox2->items(), QStringList({"Q1"}));
     QCOMPARE(m_form->CheckListBox1->items(), QStringList({"ADC"}));
     QCOMPARE(platform::currentDirectory(), QStringLiteral("C:\\Elsewhere\\Defs"));
+}
+
+void MainWindowTest::relativeDefsFolderIsInTheWorkingFolder_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::newRow("name") << QByteArray("reldefs");
+    QTest::newRow("current folder") << QByteArray(".\\reldefs");
+    QTest::newRow("down and up") << QByteArray("sub\\..\\reldefs");
+}
+
+// A relative Defs folder is in the working folder, where the settings file is: at start, after a
+// switch away and back, and after Setup ran the start-up again from another type's folder.
+void MainWindowTest::relativeDefsFolderIsInTheWorkingFolder()
+{
+    QFETCH(QByteArray, value);
+    const QString relDefs = StartDirectory + QStringLiteral("\\reldefs");
+    m_prefix->writeFile(relDefs + QStringLiteral("\\R.mlk"), definitionFile({QStringLiteral("ADC")}));
+    m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
+                        definitionFile({QStringLiteral("CAN")}));
+    m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroBasic PRO for PIC")) + QStringLiteral("\\B.mlk"),
+                        definitionFile({QStringLiteral("SPI")}));
+    writeSettings("[PIC]\r\nmB=" + value + "\r\n[TypeSelection]\r\nValue=1\r\n");
+
+    startProgram();
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({"R"}));
+    chooseType(0);
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({"A"}));
+    chooseType(1);
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({"R"}));
+    QCOMPARE(platform::currentDirectory(), relDefs);
+    chooseType(0);
+    writeSettings("[PIC]\r\nmB=" + value + "\r\n[TypeSelection]\r\nValue=1\r\n");
+    m_form->Timer1->start();
+    QTRY_VERIFY(!m_form->Timer1->isActive());
+
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({"R"}));
+    QCOMPARE(m_form->CheckListBox1->items(), QStringList({"ADC"}));
+    QCOMPARE(m_prefix->readFile(StartDirectory + QStringLiteral("\\mB - PIC_mcus.txt")), QByteArray("R\r\n"));
 }
 
 void MainWindowTest::catalogueOfAnotherFolderIsRenewed_data()

@@ -505,6 +505,36 @@ private slots:
                  (QStringList{"I2C", "UART"}));
     }
 
+    // A relative Defs folder in the settings file is in the folder that holds the settings file,
+    // whatever folder the query is started in and whichever type was read before it.
+    void relativeDefsFolder_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("one type") << QStringList{"mcus", "--type", "mc-dspic"} << QStringList{"Q1"};
+        QTest::newRow("after another type")
+                << QStringList{"mcus", "--type", "all", "--prefix", "q"} << QStringList{"mC - dsPIC\tQ1"};
+        QTest::newRow("the selected type") << QStringList{"match", "--lib", "adc"} << QStringList{"Q1"};
+    }
+    void relativeDefsFolder()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, lines);
+        QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("reldefs")));
+        QFile definition(m_dir->filePath(QStringLiteral("reldefs/Q1.mlk")));
+        QVERIFY(definition.open(QIODevice::WriteOnly));
+        definition.write(definitionFile({QStringLiteral("ADC")}));
+        definition.close();
+        writeSettings("[dsPIC]\r\nmC=reldefs\r\n[TypeSelection]\r\nValue=1\r\n");
+        QProcess process;
+        process.setWorkingDirectory(m_prefix->host(QStringLiteral("C:\\Users\\Public")));
+        process.start(QStringLiteral(CHIPSIFT_QUERY), arguments + QStringList{"--settings", settingsPath()});
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), lines);
+        QCOMPARE(process.exitCode(), 0);
+    }
+
     // A Defs folder in the settings file that begins with "/" is that host folder, whatever folder
     // the query is started in.
     void settingsHostPath_data()
