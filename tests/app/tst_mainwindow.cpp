@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "DefinitionFile.h"
 #include "TestPrefix.h"
+#ifndef Q_OS_WIN
+#include "PermissionBits.h"
+#endif
 #include "app/MainUnit.h"
 #include "dialogs/MCULibs.h"
 #include "platform/WinPath.h"
@@ -21,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -29,6 +33,9 @@
 
 #include <memory>
 #include <optional>
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 namespace {
 const QString StartDirectory = QStringLiteral("C:\\Start");
@@ -61,6 +68,8 @@ private slots:
     void switchEmptiesTheResultCounterWithTheField();
     void clickingSelectedTypeAgainDoesNothing();
     void renewalFailingAtBrokenFileKeepsFilesAndRestoresControls();
+    void renewalOfAFolderThatCannotBeListedKeepsTheFiles_data();
+    void renewalOfAFolderThatCannotBeListedKeepsTheFiles();
     void userTicksRefreshTheirCounters();
     void processListsMatchesOverLastCountedTicks();
     void prefixCommandsTickByName_data();
@@ -577,6 +586,68 @@ void MainWindowTest::renewalFailingAtBrokenFileKeepsFilesAndRestoresControls()
     QVERIFY(!m_form->Button1->isHidden());
     QVERIFY(m_form->CheckListBox2->updatesEnabled());
     QVERIFY(!platform::hourglassCursorShown());
+}
+
+void MainWindowTest::renewalOfAFolderThatCannotBeListedKeepsTheFiles_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("reason"); // empty: no error
+    const QString notFound = QStringLiteral("The system cannot find the path specified.");
+    QTest::newRow("renamed") << QStringLiteral("rename") << notFound;
+    QTest::newRow("replaced by a file") << QStringLiteral("file") << notFound;
+    QTest::newRow("not readable") << QStringLiteral("unreadable") << QStringLiteral("Access is denied.");
+    QTest::newRow("no definition file left") << QStringLiteral("empty") << QString();
+}
+
+// "Renew Lists" over a Defs folder that cannot be listed any more is an error naming the folder and
+// the reason, and the catalogue files stay as they were; an existing folder without definition files
+// still gives empty lists.
+void MainWindowTest::renewalOfAFolderThatCannotBeListedKeepsTheFiles()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
+    const QString host = m_prefix->host(defs);
+    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({QStringLiteral("CAN")}));
+    startProgram();
+    const QString mcuCatalogue = StartDirectory + QStringLiteral("\\mP - PIC_mcus.txt");
+    const QString libraryCatalogue = StartDirectory + QStringLiteral("\\mP - PIC_libs.txt");
+    QCOMPARE(m_prefix->readFile(mcuCatalogue), QByteArray("A\r\n"));
+
+#ifdef Q_OS_WIN
+    if (change != QLatin1String("empty"))
+        QSKIP("Windows keeps the current directory from being moved, and its access from being taken away by "
+              "permission bits");
+#else
+    std::optional<PermissionBitsHonoured> honoured;
+    const auto accessBack = qScopeGuard([&host] { ::chmod(QFile::encodeName(host).constData(), 0755); });
+    if (change == QLatin1String("unreadable")) {
+        honoured.emplace();
+        if (!honoured->holds())
+            QSKIP("the capabilities that pass permission bits by could not be set aside");
+        QCOMPARE(::chmod(QFile::encodeName(host).constData(), 0), 0);
+    }
+#endif
+    if (change == QLatin1String("rename") || change == QLatin1String("file"))
+        QVERIFY(QDir().rename(host, host + QStringLiteral(" old")));
+    if (change == QLatin1String("file"))
+        m_prefix->writeFile(defs, "");
+    if (change == QLatin1String("empty"))
+        QVERIFY(QFile::remove(host + QStringLiteral("/A.mlk")));
+
+    QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+
+    if (reason.isEmpty()) {
+        QVERIFY(m_errors.isEmpty());
+        QCOMPARE(m_form->CheckListBox2->count(), 0);
+        QVERIFY(QFile::exists(m_prefix->host(mcuCatalogue)) && QFile::exists(m_prefix->host(libraryCatalogue)));
+        QCOMPARE(m_prefix->readFile(mcuCatalogue), QByteArray());
+        QCOMPARE(m_prefix->readFile(libraryCatalogue), QByteArray());
+    } else {
+        QCOMPARE(m_errors, QStringList({QStringLiteral("Cannot list the folder \"%1\". %2").arg(defs, reason)}));
+        QCOMPARE(m_prefix->readFile(mcuCatalogue), QByteArray("A\r\n"));
+        QCOMPARE(m_prefix->readFile(libraryCatalogue), QByteArray("CAN\r\n"));
+    }
 }
 
 void MainWindowTest::userTicksRefreshTheirCounters()

@@ -1078,8 +1078,7 @@ private slots:
         QCOMPARE(run.out, QByteArray());
         QCOMPARE(QString::fromUtf8(run.err),
                  QStringLiteral("chipsift-query: the folder %1 holds more than 65,535 definition files, the most "
-                                "that one file search of Chipsift delivers (the window stops at it with \"Range "
-                                "check error\")\n")
+                                "that one file search of Chipsift delivers\n")
                          .arg(reportedPath(QStringLiteral("C:\\Many"))));
         QCOMPARE(run.exitCode, 2);
     }
