@@ -141,6 +141,7 @@ void TForm1::Timer1Timer()
     DefsDirs = defaults;
     settings::completeSettings(DefsDirs);
     const settings::SavedSelection saved = settings::readSettings(DefsDirs);
+    settings::resolveRelativeDefsDirs(DefsDirs, StartDir);
 
     RadioGroup1->clearItems();
     QStringList listed;
@@ -177,6 +178,8 @@ void TForm1::RadioGroup1Click()
         Button2->show();
     });
     Memo1->clear();
+    // The counter speaks of the field's lines: left standing it would count answers no longer shown.
+    Label5->clear();
     platform::processPendingMessages();
 
     const QString caption = RadioGroup1->item(RadioGroup1->itemIndex());

@@ -10,11 +10,41 @@
 
 namespace catalogue {
 
-LibraryRequirements::LibraryRequirements(const QStringList &requirements)
-    : m_texts(requirements)
+namespace {
+
+// The names with every later one that the comparison finds equal to an earlier one left out.
+QStringList distinctTexts(const QStringList &names)
 {
-    for (const QString &requirement : requirements)
-        m_alternatives.append(requirement.split(QLatin1Char('|'), Qt::SkipEmptyParts));
+    QStringList distinct;
+    for (const QString &name : names) {
+        if (platform::indexOfText(distinct, name) < 0)
+            distinct.append(name);
+    }
+    return distinct;
+}
+
+// Whether two lists of distinct names hold the same names under the comparison, in any order.
+bool sameTexts(const QStringList &a, const QStringList &b)
+{
+    return a.size() == b.size() && std::all_of(a.cbegin(), a.cend(), [&b](const QString &name) {
+               return platform::indexOfText(b, name) >= 0;
+           });
+}
+
+} // namespace
+
+LibraryRequirements::LibraryRequirements(const QStringList &requirements)
+{
+    for (const QString &requirement : requirements) {
+        const QStringList alternatives = distinctTexts(requirement.split(QLatin1Char('|'), Qt::SkipEmptyParts));
+        const bool named = std::any_of(
+                m_alternatives.cbegin(), m_alternatives.cend(),
+                [&alternatives](const QStringList &earlier) { return sameTexts(earlier, alternatives); });
+        if (named)
+            continue;
+        m_texts.append(requirement);
+        m_alternatives.append(alternatives);
+    }
 }
 
 QList<qsizetype> LibraryRequirements::missing(const QStringList &libraries, qsizetype limit) const

@@ -13,6 +13,10 @@ namespace catalogue {
 class LibraryRequirements {
 public:
     // Empty alternatives ("A||B", "A|") are dropped; a requirement left with none is met by no MCU.
+    // Names the comparison finds equal are one name: alternatives equal to an earlier one of their
+    // requirement are dropped, and a requirement with the same alternatives as an earlier one ("UART"
+    // after "Uart", "B|A" after "A|B") is no requirement of its own, so a missing name counts once.
+    // Each requirement that stays keeps its text as given.
     explicit LibraryRequirements(const QStringList &requirements);
 
     qsizetype size() const { return m_texts.size(); }

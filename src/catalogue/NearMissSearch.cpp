@@ -10,14 +10,24 @@ namespace catalogue {
 
 SearchSource sourceOfFolder(const QString &type, const QString &defsDir)
 {
-    SearchSource source{type, {}, {}, {}};
+    SearchSource source{type, {}, {}, defsDir, {}};
     if (defsDir.isEmpty() || !platform::directoryExists(defsDir)) {
         source.problem = QStringLiteral("its Defs folder does not exist: ")
                          + (defsDir.isEmpty() ? QStringLiteral("(none set)") : defsDir);
         return source;
     }
+    QStringList found;
+    try {
+        found = findDefinitionFiles(defsDir);
+    } catch (const platform::FolderListError &error) {
+        source.problem = error.message();
+        return source;
+    } catch (const platform::RangeError &) {
+        source.problem = tooManyDefinitionFiles(defsDir);
+        return source;
+    }
     const QString folder = platform::withTrailingDelimiter(defsDir);
-    for (const QString &file : findDefinitionFiles(defsDir)) {
+    for (const QString &file : found) {
         source.mcus.append(mcuNameOf(file));
         source.files.append(folder + file);
     }
@@ -46,6 +56,20 @@ NearMissSearch::Progress NearMissSearch::progress() const
     return {m_checked, m_total, finished};
 }
 
+// Whether the source's folder is gone; then it is listed as the source's problem.
+bool NearMissSearch::folderGone(const SearchSource &source)
+{
+    if (source.folder.isEmpty())
+        return false;
+    try {
+        requireListableFolder(source.folder);
+    } catch (const platform::Error &error) {
+        m_unreadable.append({source.type, QString(), error.message()});
+        return true;
+    }
+    return false;
+}
+
 void NearMissSearch::run()
 {
     for (const SearchSource &source : m_sources) {
@@ -54,6 +78,8 @@ void NearMissSearch::run()
         if (m_cancelled)
             break;
         checkRequirements(source.files, m_required, m_limit, [&](qsizetype index, const RequirementCheck &check) {
+            if (check.error && folderGone(source))
+                return false;
             if (check.error)
                 m_unreadable.append({source.type, source.files.at(index), platform::messageOf(check.error)});
             else if (check.withinLimit)

@@ -20,10 +20,12 @@ struct SearchSource {
     QString type; // caption
     QStringList mcus;
     QStringList files; // full Windows paths, one per MCU
+    QString folder;    // the Windows path of the folder that holds them
     QString problem;   // set when the type could not be searched at all (its folder is missing)
 };
 
-// The definition files of every MCU of a Defs folder, as a source; a missing folder is its problem.
+// The definition files of every MCU of a Defs folder, as a source. A folder that is missing, cannot
+// be listed or holds more names than one search delivers is its problem, named with the reason.
 SearchSource sourceOfFolder(const QString &type, const QString &defsDir);
 
 struct UnreadableFile {
@@ -34,7 +36,8 @@ struct UnreadableFile {
 
 // A near-miss question answered on a thread of its own, so that a window stays usable: the caller
 // polls progress() and, once finished, takes the answers. Destroying the search cancels it and waits
-// for the thread.
+// for the thread. A source whose folder can no longer be listed when one of its files fails (it
+// vanished meanwhile) is reported once as that folder's problem, and its other files are not read.
 class NearMissSearch {
 public:
     NearMissSearch(QList<SearchSource> sources, const QStringList &requirements, qsizetype limit);
@@ -59,6 +62,7 @@ public:
 
 private:
     void run();
+    bool folderGone(const SearchSource &source);
 
     const QList<SearchSource> m_sources;
     const LibraryRequirements m_required;

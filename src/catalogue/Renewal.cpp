@@ -5,12 +5,31 @@
 #include "LibraryCollector.h"
 
 #include "fileutils/FileUtils.h"
+#include "platform/DirectoryListing.h"
+#include "platform/Errors.h"
 #include "platform/WinPath.h"
+
+#include <QLocale>
 
 namespace catalogue {
 
+void requireListableFolder(const QString &windowsFolder)
+{
+    const QString failure = platform::listingFailure(platform::hostPath(windowsFolder));
+    if (!failure.isEmpty())
+        throw platform::FolderListError(windowsFolder, failure);
+}
+
+QString tooManyDefinitionFiles(const QString &folder)
+{
+    return QStringLiteral("the folder %1 holds more than %2 definition files, the most that one file search of "
+                          "Chipsift delivers")
+            .arg(folder, QLocale(QLocale::English).toString(fileutils::MaxDeliveredNames));
+}
+
 QStringList findDefinitionFiles(const QString &folder)
 {
+    requireListableFolder(folder.isEmpty() ? platform::currentDirectory() : platform::expandFileName(folder));
     const QString mask = QStringLiteral("*.mlk");
     QStringList found;
     fileutils::FindFiles(folder.isEmpty() ? mask : platform::withTrailingDelimiter(folder) + mask,

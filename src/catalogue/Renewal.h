@@ -9,8 +9,18 @@
 namespace catalogue {
 
 // The definition files of a folder (the current directory when none is named): every entry matching
-// "*.mlk", bare names with their extension, in listing order.
+// "*.mlk", bare names with their extension, in listing order. A folder that cannot be listed (gone,
+// no folder, not readable) raises platform::FolderListError, so that it never passes for one without
+// definition files; more names than one search delivers raise platform::RangeError.
 QStringList findDefinitionFiles(const QString &folder = QString());
+
+// Raises the platform::FolderListError of findDefinitionFiles when the folder (a Windows path) cannot
+// be listed.
+void requireListableFolder(const QString &windowsFolder);
+
+// Why the definition files of a folder of more names than one search delivers are not answered:
+// the folder and the limit.
+QString tooManyDefinitionFiles(const QString &folder);
 
 // The folder that findDefinitionFiles reads (the current directory), as the host path it resolves to.
 QString definitionFolder();

@@ -30,8 +30,7 @@ QString hostDirOf(const Source &source)
 }
 
 // The source's folder made current and its "*.mlk" names in listing order. A folder that cannot be
-// listed would answer as an empty one, and one of more names than a search delivers with a bare
-// "Range check error": both fail with the folder and the reason.
+// listed, or holds more names than a search delivers, fails naming the host folder and the reason.
 QStringList enterAndList(const Source &source)
 {
     const QString host = hostDirOf(source);
@@ -45,10 +44,7 @@ QStringList enterAndList(const Source &source)
     try {
         return catalogue::findDefinitionFiles();
     } catch (const platform::RangeError &) {
-        throw QueryFailure{QStringLiteral("the folder %1 holds more than 65,535 definition files, the most that "
-                                          "one file search of Chipsift delivers (the window stops at it with "
-                                          "\"Range check error\")")
-                                   .arg(host)};
+        throw QueryFailure{catalogue::tooManyDefinitionFiles(host)};
     }
 }
 

@@ -14,7 +14,8 @@ const char *const FilesHelp = R"(Files:
   defaults are those of Windows 10:
   "C:\Users\Public\Documents\MikroElektronika\<compiler>\Defs"; the settings file
   of the Chipsift window overrides them (sections PIC, dsPIC, PIC32, keys mP, mB,
-  mC; a value beginning with "/" is a Linux path) and selects the default type
+  mC; a value beginning with "/" is a Linux path, a relative one lies in the
+  folder of the settings file) and selects the default type
   (TypeSelection: Caption while that type is installed, else Value). That file is
   Chipsift.ini beside this program when a program named Chipsift lies beside it
   (a build folder), else ${XDG_DATA_HOME:-~/.local/share}/chipsift/Chipsift.ini,

@@ -12,7 +12,8 @@ const char *const FilesHelp = R"(Files:
   are those of the running Windows (Vista and later:
   "C:\Users\Public\Documents\MikroElektronika\<compiler>\Defs"); the settings
   file of the Chipsift window overrides them (sections PIC, dsPIC, PIC32, keys
-  mP, mB, mC) and selects the default type (TypeSelection: Caption while that
+  mP, mB, mC; a relative folder lies in the folder of the settings file) and
+  selects the default type (TypeSelection: Caption while that
   type is installed, else Value). That file is Chipsift.ini beside this
   program, where the window keeps it. That default file may be missing (the
   defaults hold); a file named by --settings must be a readable file. Nothing is

@@ -123,6 +123,8 @@ CompilerSetup readCompilerSetup(const QueryRequest &request)
         return setup;
     }
     setup.saved = settings::readSettingsAsCompleted(setup.settingsFile, defaults, setup.defsDirs);
+    settings::resolveRelativeDefsDirs(setup.defsDirs,
+                                      platform::directoryPart(platform::expandFileName(setup.settingsFile)));
     return setup;
 }
 

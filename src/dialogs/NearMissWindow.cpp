@@ -246,7 +246,8 @@ void TNearMissForm::SearchButtonClick()
         for (const NearMissQuestion::TypeFolder &installed : question.installedTypes)
             sources.append(catalogue::sourceOfFolder(installed.type, installed.defsDir));
     } else {
-        catalogue::SearchSource selected{question.selectedType, question.tickedMcus, {}, {}};
+        catalogue::SearchSource selected{
+                question.selectedType, question.tickedMcus, {}, platform::currentDirectory(), {}};
         for (const QString &mcu : question.tickedMcus)
             selected.files.append(catalogue::definitionFilePath(mcu));
         sources.append(selected);
@@ -294,15 +295,20 @@ void TNearMissForm::showAnswers()
     ResultView->resizeColumnToContents(1);
 
     QStringList problems;
+    bool folderUnsearched = false;
     for (const catalogue::UnreadableFile &file : m_search->unreadable()) {
         const QString where = file.file.isEmpty() ? file.type : file.type + QLatin1Char('\t') + file.file;
         problems.append(where + QStringLiteral(": ") + file.message);
+        folderUnsearched = folderUnsearched || file.file.isEmpty();
     }
     UnreadableMemo->setPlainText(problems.join(QLatin1Char('\n')));
 
     QString status = QStringLiteral("%1 with all, %2 near misses").arg(exact).arg(answers.size() - exact);
     if (!problems.isEmpty())
         status += QStringLiteral(", %1 not readable").arg(problems.size());
+    // The answers lack every MCU of such a folder; the user must not take them for the whole answer.
+    if (folderUnsearched)
+        status += QStringLiteral(" - incomplete: a folder could not be searched");
     if (m_search->isCancelled())
         status += QStringLiteral(" (cancelled after %1 of %2 files)")
                           .arg(m_search->progress().checked)

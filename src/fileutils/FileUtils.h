@@ -86,8 +86,11 @@ private:
     std::vector<FileSearchRecord> m_records;
 };
 
+// The most names one search delivers.
+constexpr qint32 MaxDeliveredNames = 65535;
+
 // Runs the search and appends its names to FoundNames, without extension if StripExtension. More
-// than 65535 records raise platform::RangeError before any name is delivered.
+// than MaxDeliveredNames records raise platform::RangeError before any name is delivered.
 void CollectNames(const QString &BaseDir, QStringList &Masks, const QStringList *ExcludeMasks, qint32 Attributes,
                   quint8 AttrMode, bool StripExtension, QStringList &FoundNames, bool Recursive, quint8 NameMode,
                   qint32 MaxFiles);

@@ -6,13 +6,6 @@
 
 namespace fileutils {
 
-namespace {
-
-// The most names one search may deliver.
-constexpr qint32 MaxDeliveredNames = 65535;
-
-} // namespace
-
 void CollectNames(const QString &BaseDir, QStringList &Masks, const QStringList *ExcludeMasks, qint32 Attributes,
                   quint8 AttrMode, bool StripExtension, QStringList &FoundNames, bool Recursive, quint8 NameMode,
                   qint32 MaxFiles)

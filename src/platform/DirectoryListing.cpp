@@ -8,6 +8,7 @@
 #include "WinPath.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -56,8 +57,11 @@ bool describe(int directoryFd, const char *rawName, const QString &name, Directo
 QString listingFailure(const QString &hostDirectory)
 {
     DIR *dir = ::opendir(toHostName(hostDirectory).constData());
-    if (!dir)
-        return systemReason(errno);
+    if (!dir) {
+        // Windows' search names a folder that is not there a path not found, not a file.
+        constexpr quint32 PathNotFound = 3;
+        return errno == ENOENT ? windowsReason(PathNotFound) : systemReason(errno);
+    }
     ::closedir(dir);
     return {};
 }

@@ -27,6 +27,11 @@ FileCreateError::FileCreateError(const QString &windowsPath, const QString &reas
 {
 }
 
+FolderListError::FolderListError(const QString &windowsPath, const QString &reason)
+    : Error(QStringLiteral("Cannot list the folder \"%1\". %2").arg(windowsPath, reason))
+{
+}
+
 IniWriteError::IniWriteError(const QString &windowsPath)
     : Error(QStringLiteral("Unable to write to %1").arg(windowsPath))
 {

@@ -38,6 +38,12 @@ public:
     FileCreateError(const QString &windowsPath, const QString &reason);
 };
 
+// Cannot list the folder "<full Windows path>". <reason>
+class FolderListError : public Error {
+public:
+    FolderListError(const QString &windowsPath, const QString &reason);
+};
+
 // "Unable to write to %s"
 class IniWriteError : public Error {
 public:

@@ -47,6 +47,26 @@ QString changeFileExtension(const QString &path, const QString &newExtension)
     return (dot < 0 ? path : path.left(dot)) + newExtension;
 }
 
+QString expandFileNameFrom(const QString &folder, const QString &path)
+{
+    QString name = path;
+    name.replace(QLatin1Char('/'), PathDelimiter);
+    const bool onDrive = name.size() >= 2 && name.at(1) == DriveDelimiter;
+    const bool full = onDrive ? name.mid(2).startsWith(PathDelimiter) : name.startsWith(QStringLiteral("\\\\"));
+    if (name.isEmpty() || full)
+        return path;
+    QString joined;
+    if (onDrive) {
+        const bool sameDrive = folder.startsWith(name.left(2), Qt::CaseInsensitive);
+        joined = withTrailingDelimiter(sameDrive ? folder : name.left(2)) + name.mid(2);
+    } else if (name.startsWith(PathDelimiter)) {
+        joined = folder.left(2) + name;
+    } else {
+        joined = withTrailingDelimiter(folder) + name;
+    }
+    return expandFileName(joined);
+}
+
 QString withTrailingDelimiter(const QString &path)
 {
     return path.endsWith(PathDelimiter) ? path : path + PathDelimiter;

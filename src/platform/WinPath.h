@@ -44,6 +44,11 @@ QString configuredPath(const QString &value);
 // directory with "\").
 QString expandFileName(const QString &path);
 
+// The path as Windows would expand it were folder (a full path) the current directory: a relative
+// name ("defs", "..\defs") joins folder, "\defs" takes folder's drive, "C:defs" joins folder when it
+// is on drive C and C:'s root otherwise. A full path ("C:\defs", "\\srv\share") and "" stay as they are.
+QString expandFileNameFrom(const QString &folder, const QString &path);
+
 // The process's current directory as a Windows path: no trailing "\" except at a drive root.
 QString currentDirectory();
 // Makes an existing directory current (the host process's directory follows); otherwise InOutError.

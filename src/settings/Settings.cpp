@@ -60,6 +60,12 @@ SavedSelection readSettingsAsCompleted(const QString &settingsFile, const DefsDi
     return savedSelectionOf(ini);
 }
 
+void resolveRelativeDefsDirs(DefsDirArray &DefsDirs, const QString &folder)
+{
+    for (QString &defsDir : DefsDirs)
+        defsDir = platform::expandFileNameFrom(folder, defsDir);
+}
+
 SavedSelection readSavedSelection()
 {
     return savedSelectionOf(TSimpleIniFile(settingsFilePath()));

@@ -33,6 +33,11 @@ SavedSelection readSettings(DefsDirArray &DefsDirs);
 SavedSelection readSettingsAsCompleted(const QString &settingsFile, const DefsDirArray &defaults,
                                        DefsDirArray &DefsDirs);
 
+// Each relative Defs directory ("defs", "..\defs", "\defs", "C:defs") made full against folder, the
+// folder that holds the settings file, so that a value names one folder whichever folder is current
+// when it is used. Empty values stay empty.
+void resolveRelativeDefsDirs(DefsDirArray &DefsDirs, const QString &folder);
+
 // The saved selection as the settings file holds it now.
 SavedSelection readSavedSelection();
 // After the user edited the settings file as text: a position changed beside an unchanged caption is

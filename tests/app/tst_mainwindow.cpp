@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "DefinitionFile.h"
 #include "TestPrefix.h"
+#ifndef Q_OS_WIN
+#include "PermissionBits.h"
+#endif
 #include "app/MainUnit.h"
 #include "dialogs/MCULibs.h"
 #include "platform/WinPath.h"
@@ -21,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -29,6 +33,9 @@
 
 #include <memory>
 #include <optional>
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 namespace {
 const QString StartDirectory = QStringLiteral("C:\\Start");
@@ -47,6 +54,8 @@ private slots:
     void noTypePresentReportsIndexError();
     void relativeWinePrefixIsRefused();
     void hostPathInSettingsNamesThatFolder();
+    void relativeDefsFolderIsInTheWorkingFolder_data();
+    void relativeDefsFolderIsInTheWorkingFolder();
     void catalogueOfAnotherFolderIsRenewed_data();
     void catalogueOfAnotherFolderIsRenewed();
     void settingsPointingElsewhereRenewTheCatalogue();
@@ -56,8 +65,11 @@ private slots:
     void earlierWindowsListsProgramFilesTypes();
     void missingConfiguredDirectoryScansStartDir();
     void switchLoadsCatalogueOrRenewsAndStoresSelection();
+    void switchEmptiesTheResultCounterWithTheField();
     void clickingSelectedTypeAgainDoesNothing();
     void renewalFailingAtBrokenFileKeepsFilesAndRestoresControls();
+    void renewalOfAFolderThatCannotBeListedKeepsTheFiles_data();
+    void renewalOfAFolderThatCannotBeListedKeepsTheFiles();
     void userTicksRefreshTheirCounters();
     void processListsMatchesOverLastCountedTicks();
     void prefixCommandsTickByName_data();
@@ -308,6 +320,45 @@ void MainWindowTest::hostPathInSettingsNamesThatFolder()
     QCOMPARE(platform::currentDirectory(), QStringLiteral("C:\\Elsewhere\\Defs"));
 }
 
+void MainWindowTest::relativeDefsFolderIsInTheWorkingFolder_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::newRow("name") << QByteArray("reldefs");
+    QTest::newRow("current folder") << QByteArray(".\\reldefs");
+    QTest::newRow("down and up") << QByteArray("sub\\..\\reldefs");
+}
+
+// A relative Defs folder is in the working folder, where the settings file is: at start, after a
+// switch away and back, and after Setup ran the start-up again from another type's folder.
+void MainWindowTest::relativeDefsFolderIsInTheWorkingFolder()
+{
+    QFETCH(QByteArray, value);
+    const QString relDefs = StartDirectory + QStringLiteral("\\reldefs");
+    m_prefix->writeFile(relDefs + QStringLiteral("\\R.mlk"), definitionFile({QStringLiteral("ADC")}));
+    m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
+                        definitionFile({QStringLiteral("CAN")}));
+    m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroBasic PRO for PIC")) + QStringLiteral("\\B.mlk"),
+                        definitionFile({QStringLiteral("SPI")}));
+    writeSettings("[PIC]\r\nmB=" + value + "\r\n[TypeSelection]\r\nValue=1\r\n");
+
+    startProgram();
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({"R"}));
+    chooseType(0);
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({"A"}));
+    chooseType(1);
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({"R"}));
+    QCOMPARE(platform::currentDirectory(), relDefs);
+    chooseType(0);
+    writeSettings("[PIC]\r\nmB=" + value + "\r\n[TypeSelection]\r\nValue=1\r\n");
+    m_form->Timer1->start();
+    QTRY_VERIFY(!m_form->Timer1->isActive());
+
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({"R"}));
+    QCOMPARE(m_form->CheckListBox1->items(), QStringList({"ADC"}));
+    QCOMPARE(m_prefix->readFile(StartDirectory + QStringLiteral("\\mB - PIC_mcus.txt")), QByteArray("R\r\n"));
+}
+
 void MainWindowTest::catalogueOfAnotherFolderIsRenewed_data()
 {
     QTest::addColumn<QByteArray>("record"); // "none": no record file; <defs>: the Defs folder's host path
@@ -481,6 +532,25 @@ void MainWindowTest::switchLoadsCatalogueOrRenewsAndStoresSelection()
     QVERIFY(settingsContent().contains("[TypeSelection]\r\nValue=0\r\n"));
 }
 
+// The counter counts the field's lines, so a switch that empties the field empties it too.
+void MainWindowTest::switchEmptiesTheResultCounterWithTheField()
+{
+    m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
+                        definitionFile({QStringLiteral("CAN")}));
+    m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroBasic PRO for PIC")) + QStringLiteral("\\B.mlk"),
+                        definitionFile({QStringLiteral("SPI")}));
+    startProgram();
+    QTest::mouseClick(m_form->Button3, Qt::LeftButton);
+    QTest::mouseClick(m_form->Button2, Qt::LeftButton);
+    QCOMPARE(m_form->Label5->text(), QStringLiteral("(1/1)"));
+
+    chooseType(1);
+
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(m_form->Memo1->toPlainText(), QString());
+    QCOMPARE(m_form->Label5->text(), QString());
+}
+
 void MainWindowTest::clickingSelectedTypeAgainDoesNothing()
 {
     m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
@@ -516,6 +586,68 @@ void MainWindowTest::renewalFailingAtBrokenFileKeepsFilesAndRestoresControls()
     QVERIFY(!m_form->Button1->isHidden());
     QVERIFY(m_form->CheckListBox2->updatesEnabled());
     QVERIFY(!platform::hourglassCursorShown());
+}
+
+void MainWindowTest::renewalOfAFolderThatCannotBeListedKeepsTheFiles_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("reason"); // empty: no error
+    const QString notFound = QStringLiteral("The system cannot find the path specified.");
+    QTest::newRow("renamed") << QStringLiteral("rename") << notFound;
+    QTest::newRow("replaced by a file") << QStringLiteral("file") << notFound;
+    QTest::newRow("not readable") << QStringLiteral("unreadable") << QStringLiteral("Access is denied.");
+    QTest::newRow("no definition file left") << QStringLiteral("empty") << QString();
+}
+
+// "Renew Lists" over a Defs folder that cannot be listed any more is an error naming the folder and
+// the reason, and the catalogue files stay as they were; an existing folder without definition files
+// still gives empty lists.
+void MainWindowTest::renewalOfAFolderThatCannotBeListedKeepsTheFiles()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
+    const QString host = m_prefix->host(defs);
+    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({QStringLiteral("CAN")}));
+    startProgram();
+    const QString mcuCatalogue = StartDirectory + QStringLiteral("\\mP - PIC_mcus.txt");
+    const QString libraryCatalogue = StartDirectory + QStringLiteral("\\mP - PIC_libs.txt");
+    QCOMPARE(m_prefix->readFile(mcuCatalogue), QByteArray("A\r\n"));
+
+#ifdef Q_OS_WIN
+    if (change != QLatin1String("empty"))
+        QSKIP("Windows keeps the current directory from being moved, and its access from being taken away by "
+              "permission bits");
+#else
+    std::optional<PermissionBitsHonoured> honoured;
+    const auto accessBack = qScopeGuard([&host] { ::chmod(QFile::encodeName(host).constData(), 0755); });
+    if (change == QLatin1String("unreadable")) {
+        honoured.emplace();
+        if (!honoured->holds())
+            QSKIP("the capabilities that pass permission bits by could not be set aside");
+        QCOMPARE(::chmod(QFile::encodeName(host).constData(), 0), 0);
+    }
+#endif
+    if (change == QLatin1String("rename") || change == QLatin1String("file"))
+        QVERIFY(QDir().rename(host, host + QStringLiteral(" old")));
+    if (change == QLatin1String("file"))
+        m_prefix->writeFile(defs, "");
+    if (change == QLatin1String("empty"))
+        QVERIFY(QFile::remove(host + QStringLiteral("/A.mlk")));
+
+    QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+
+    if (reason.isEmpty()) {
+        QVERIFY(m_errors.isEmpty());
+        QCOMPARE(m_form->CheckListBox2->count(), 0);
+        QVERIFY(QFile::exists(m_prefix->host(mcuCatalogue)) && QFile::exists(m_prefix->host(libraryCatalogue)));
+        QCOMPARE(m_prefix->readFile(mcuCatalogue), QByteArray());
+        QCOMPARE(m_prefix->readFile(libraryCatalogue), QByteArray());
+    } else {
+        QCOMPARE(m_errors, QStringList({QStringLiteral("Cannot list the folder \"%1\". %2").arg(defs, reason)}));
+        QCOMPARE(m_prefix->readFile(mcuCatalogue), QByteArray("A\r\n"));
+        QCOMPARE(m_prefix->readFile(libraryCatalogue), QByteArray("CAN\r\n"));
+    }
 }
 
 void MainWindowTest::userTicksRefreshTheirCounters()

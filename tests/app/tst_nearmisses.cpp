@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "DefinitionFile.h"
 #include "TestPrefix.h"
+#ifdef Q_OS_WIN
+#include "RunsUnderWine.h"
+#else
+#include "PermissionBits.h"
+#endif
 #include "app/MainUnit.h"
 #include "dialogs/MCULibs.h"
 #include "dialogs/NearMissWindow.h"
@@ -22,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -29,6 +35,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -70,6 +80,8 @@ private slots:
     void answersTheTickedQuestionWithAlternatives();
     void unreadableFilesAreListedAndAFailedSaveIsReported();
     void everyInstalledCompilerInTheBackground();
+    void folderThatCannotBeListedIsNamed_data();
+    void folderThatCannotBeListedIsNamed();
     void cancelStopsTheBackgroundSearch();
 
 private:
@@ -270,6 +282,59 @@ void TestNearMisses::everyInstalledCompilerInTheBackground()
     QCOMPARE(QGuiApplication::clipboard()->text(),
              QStringLiteral("mP - PIC\tA\r\nmP - PIC\tB\r\nmP - PIC\tD\r\nmC - PIC32\tP32A\tmissing: I2C\r\n"));
     QVERIFY(MainWindowState(*m_form) == before);
+}
+
+void TestNearMisses::folderThatCannotBeListedIsNamed_data()
+{
+    QTest::addColumn<bool>("unreadable"); // else more names than one search delivers
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("not readable") << true
+                                  << QStringLiteral("mC - PIC32: Cannot list the folder \"%1\". Access is denied.");
+    QTest::newRow("more names than one search delivers")
+            << false
+            << QStringLiteral("mC - PIC32: the folder %1 holds more than 65,535 definition files, the most that one "
+                              "file search of Chipsift delivers");
+}
+
+// A compiler whose Defs folder cannot be listed is named with the reason, and the answer is said to
+// be incomplete; the other compilers are answered, and the search ends.
+void TestNearMisses::folderThatCannotBeListedIsNamed()
+{
+    QFETCH(bool, unreadable);
+    QFETCH(QString, problem);
+    const QString host = m_prefix->host(Pic32Defs);
+    m_prefix->makeDir(Pic32Defs);
+#ifdef Q_OS_WIN
+    if (unreadable)
+        QSKIP("Windows does not take a folder's access away through the permission bits");
+    if (runsUnderWine())
+        QSKIP("Wine makes tens of thousands of files in one folder too slowly");
+#else
+    std::optional<PermissionBitsHonoured> honoured;
+    const auto accessBack = qScopeGuard([&host] { ::chmod(QFile::encodeName(host).constData(), 0755); });
+    if (unreadable) {
+        honoured.emplace();
+        if (!honoured->holds())
+            QSKIP("the capabilities that pass permission bits by could not be set aside");
+        QCOMPARE(::chmod(QFile::encodeName(host).constData(), 0), 0);
+    }
+#endif
+    for (int i = 0; !unreadable && i <= 65535; ++i)
+        QVERIFY(QFile(host + QStringLiteral("/M%1.mlk").arg(i)).open(QIODevice::WriteOnly));
+    startProgram();
+    tick(m_form->CheckListBox1, {"CAN"});
+
+    dialogs::TNearMissForm *window = openWindow();
+    QVERIFY(window);
+    QTest::mouseClick(window->AllTypesRadio, Qt::LeftButton);
+    window->NearSpin->setValue(0);
+    search(window);
+
+    QCOMPARE(resultRows(window), QStringList({"mP - PIC/A/", "mP - PIC/B/", "mP - PIC/D/"}));
+    QCOMPARE(window->UnreadableMemo->toPlainText(), problem.arg(Pic32Defs));
+    QCOMPARE(window->StatusLabel->text(),
+             QStringLiteral("3 with all, 0 near misses, 1 not readable - incomplete: a folder could not be searched"));
+    QVERIFY(m_errors.isEmpty());
 }
 
 void TestNearMisses::cancelStopsTheBackgroundSearch()

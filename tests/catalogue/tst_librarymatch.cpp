@@ -11,6 +11,7 @@
 #include "DefinitionFile.h"
 #include "TestPrefix.h"
 
+#include <QDir>
 #include <QtTest>
 
 #include <optional>
@@ -113,6 +114,38 @@ private slots:
         for (qsizetype i = 0; i < requirements.size(); ++i)
             QCOMPARE(required.text(i), requirements.at(i));
         QCOMPARE(required.missing(libraries, limit), missing);
+    }
+
+    // Names the comparison finds equal are one requirement, or one alternative, so a missing name
+    // counts once and the MCU that lacks only it stays within the limit.
+    void equalRequirementsCountOnce_data()
+    {
+        QTest::addColumn<QStringList>("requirements");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<QList<qsizetype>>("missing"); // of an MCU with CAN and I2C, limit 1
+        QTest::newRow("letter case") << QStringList{"UART", "Uart"} << QStringList{"UART"} << QList<qsizetype>{0};
+        QTest::newRow("three spellings among others")
+                << QStringList{"uart", "CAN", "UART", "Uart"} << QStringList{"uart", "CAN"} << QList<qsizetype>{0};
+        QTest::newRow("alternatives in another order")
+                << QStringList{"UART|USB", "usb|Uart"} << QStringList{"UART|USB"} << QList<qsizetype>{0};
+        QTest::newRow("equal alternatives within a group")
+                << QStringList{"UART|Uart", "uart"} << QStringList{"UART|Uart"} << QList<qsizetype>{0};
+        QTest::newRow("one alternative more is another requirement")
+                << QStringList{"UART", "UART|USB"} << QStringList{"UART", "UART|USB"} << QList<qsizetype>{0, 1};
+        QTest::newRow("a blank makes another name")
+                << QStringList{"SPI", "SPI "} << QStringList{"SPI", "SPI "} << QList<qsizetype>{0, 1};
+    }
+    void equalRequirementsCountOnce()
+    {
+        QFETCH(QStringList, requirements);
+        QFETCH(QStringList, kept);
+        QFETCH(QList<qsizetype>, missing);
+        const LibraryRequirements required(requirements);
+        QStringList texts;
+        for (qsizetype i = 0; i < required.size(); ++i)
+            texts.append(required.text(i));
+        QCOMPARE(texts, kept);
+        QCOMPARE(required.missing({"CAN", "I2C"}, 1), missing);
     }
 
     // One set of requirements over one MCU after another.
@@ -253,6 +286,41 @@ private slots:
         QCOMPARE(search.unreadable().at(0).type, QStringLiteral("mC - PIC"));
         QCOMPARE(search.unreadable().at(1).message, QStringLiteral("List index out of bounds (1)"));
         QVERIFY(search.unreadable().at(1).file.endsWith(QStringLiteral("\\Broken.mlk")));
+    }
+
+    // A folder that vanishes after it was listed is named once with the reason, not as one unreadable
+    // file after another, and the other folders are still answered.
+    void folderGoneDuringTheSearchIsNamedOnce_data()
+    {
+        QTest::addColumn<bool>("replacedByAFile");
+        QTest::newRow("removed") << false;
+        QTest::newRow("replaced by a file") << true;
+    }
+    void folderGoneDuringTheSearchIsNamedOnce()
+    {
+        QFETCH(bool, replacedByAFile);
+        const QString other = QStringLiteral("C:\\Other");
+        for (int i = 0; i < 3; ++i)
+            m_prefix->writeFile(other + QStringLiteral("\\M%1.mlk").arg(i), definitionFile({"CAN"}));
+        const QList<SearchSource> sources = {sourceOfFolder(QStringLiteral("mB - PIC"), other),
+                                             sourceOfFolder(QStringLiteral("mP - PIC"), QStringLiteral("C:\\Defs"))};
+        QCOMPARE(sources.at(0).files.size(), 3);
+        QVERIFY(QDir(m_prefix->host(other)).removeRecursively());
+        if (replacedByAFile)
+            m_prefix->writeFile(other, "");
+
+        NearMissSearch search(sources, QStringList{QStringLiteral("CAN")}, 0);
+        QTRY_VERIFY(search.progress().finished);
+
+        QCOMPARE(search.unreadable().size(), 1);
+        QCOMPARE(search.unreadable().at(0).type, QStringLiteral("mB - PIC"));
+        QCOMPARE(search.unreadable().at(0).file, QString());
+        QCOMPARE(search.unreadable().at(0).message,
+                 QStringLiteral("Cannot list the folder \"C:\\Other\". The system cannot find the path specified."));
+        QStringList found;
+        for (const NearMiss &answer : search.answers().ordered())
+            found.append(answer.type + QLatin1Char('/') + answer.mcu);
+        QCOMPARE(found, QStringList({"mP - PIC/A", "mP - PIC/B"}));
     }
 
     // Stopping hands over nothing more.

@@ -173,6 +173,9 @@ private slots:
                 << QStringList{"match", "--lib", "SPI|USB ", "--lib", "ADC", "--near", "1"} << 1
                 << QStringList{"P16F877A\tmissing: SPI|USB ", "P18F452\tmissing: SPI|USB ",
                                "P18F4550\tmissing: SPI|USB "};
+        QTest::newRow("near misses: names equal for the comparison are one requirement")
+                << QStringList{"match", "--lib", "UART", "--lib", "Uart", "--near", "1"} << 0
+                << QStringList{"P16F84A", "P18F452", "P16F877A\tmissing: UART", "P18F4550\tmissing: UART"};
         QTest::newRow("near 0 is the plain match")
                 << QStringList{"match", "--lib", "USB", "--near", "0"} << 0 << QStringList{"P18F4550"};
         QTest::newRow("mcus of all types")
@@ -500,6 +503,36 @@ private slots:
         QCOMPARE(rows.at(0)["mcu"].toString(), QStringLiteral("dsPIC33FJ32MC204"));
         QCOMPARE(query({"show", "dsPIC33FJ32MC204", "--defs", m_prefix->host(dspicDefs())}).lines(),
                  (QStringList{"I2C", "UART"}));
+    }
+
+    // A relative Defs folder in the settings file is in the folder that holds the settings file,
+    // whatever folder the query is started in and whichever type was read before it.
+    void relativeDefsFolder_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("one type") << QStringList{"mcus", "--type", "mc-dspic"} << QStringList{"Q1"};
+        QTest::newRow("after another type")
+                << QStringList{"mcus", "--type", "all", "--prefix", "q"} << QStringList{"mC - dsPIC\tQ1"};
+        QTest::newRow("the selected type") << QStringList{"match", "--lib", "adc"} << QStringList{"Q1"};
+    }
+    void relativeDefsFolder()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, lines);
+        QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("reldefs")));
+        QFile definition(m_dir->filePath(QStringLiteral("reldefs/Q1.mlk")));
+        QVERIFY(definition.open(QIODevice::WriteOnly));
+        definition.write(definitionFile({QStringLiteral("ADC")}));
+        definition.close();
+        writeSettings("[dsPIC]\r\nmC=reldefs\r\n[TypeSelection]\r\nValue=1\r\n");
+        QProcess process;
+        process.setWorkingDirectory(m_prefix->host(QStringLiteral("C:\\Users\\Public")));
+        process.start(QStringLiteral(CHIPSIFT_QUERY), arguments + QStringList{"--settings", settingsPath()});
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), lines);
+        QCOMPARE(process.exitCode(), 0);
     }
 
     // A Defs folder in the settings file that begins with "/" is that host folder, whatever folder
@@ -1045,8 +1078,7 @@ private slots:
         QCOMPARE(run.out, QByteArray());
         QCOMPARE(QString::fromUtf8(run.err),
                  QStringLiteral("chipsift-query: the folder %1 holds more than 65,535 definition files, the most "
-                                "that one file search of Chipsift delivers (the window stops at it with \"Range "
-                                "check error\")\n")
+                                "that one file search of Chipsift delivers\n")
                          .arg(reportedPath(QStringLiteral("C:\\Many"))));
         QCOMPARE(run.exitCode, 2);
     }

@@ -60,6 +60,8 @@ private slots:
     void expandFileName();
     void expandFileNameAsWindows_data();
     void expandFileNameAsWindows();
+    void expandFileNameFromAFolder_data();
+    void expandFileNameFromAFolder();
 
     void pathParts_data();
     void pathParts();
@@ -237,6 +239,44 @@ void TestWinPath::expandFileNameAsWindows()
     prefix.makeDir(current);
     platform::setCurrentDirectory(current);
     QCOMPARE(platform::expandFileName(path), expected);
+}
+
+// A path expanded as if a given folder were current, whichever folder is current.
+void TestWinPath::expandFileNameFromAFolder_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("relative name") << "defs"
+                                   << "C:\\Work\\defs";
+    QTest::newRow("current folder") << ".\\defs"
+                                    << "C:\\Work\\defs";
+    QTest::newRow("parent folder") << "..\\defs"
+                                   << "C:\\defs";
+    QTest::newRow("slashes") << "sub/defs"
+                             << "C:\\Work\\sub\\defs";
+    QTest::newRow("root of the folder's drive") << "\\defs"
+                                                << "C:\\defs";
+    QTest::newRow("folder's drive without root") << "c:defs"
+                                                 << "C:\\Work\\defs";
+    QTest::newRow("another drive without root") << "D:defs"
+                                                << "D:\\defs";
+    QTest::newRow("full path stays as it is") << "C:\\a\\..\\b"
+                                              << "C:\\a\\..\\b";
+    QTest::newRow("share stays as it is") << "\\\\srv\\share"
+                                          << "\\\\srv\\share";
+    QTest::newRow("empty stays empty") << ""
+                                       << "";
+}
+
+void TestWinPath::expandFileNameFromAFolder()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+
+    TestPrefix prefix;
+    prefix.makeDir(QStringLiteral("C:\\Other\\Current"));
+    platform::setCurrentDirectory(QStringLiteral("C:\\Other\\Current"));
+    QCOMPARE(platform::expandFileNameFrom(QStringLiteral("C:\\Work"), path), expected);
 }
 
 void TestWinPath::pathParts_data()
