@@ -7,7 +7,10 @@
 #include <unicode/ucol.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -21,30 +24,73 @@ const char16_t PunctuationOrder[] =
         u" < '+' < '<' < '=' < '>'";
 
 // Where Windows' table differs from ICU's in every locale: dotless i and capital dotted I are accented
-// forms of i, sharp s is ss, and the prolonged sound mark sorts after every letter.
+// forms of i, sharp s is ss, and the prolonged sound mark, in either width, sorts after every letter.
 const char16_t WindowsLetters[] = u"&i << \u0131 << \u0130 &ss = \u00DF"
-                                  u" &[before 1][first trailing] < \u30FC <<< \uFF70";
+                                  u" &[before 1][first trailing] < \u30FC = \uFF70";
+
+// The hiragana of a katakana, 0 if it has none.
+char16_t hiraganaOf(char16_t katakana)
+{
+    const char16_t hiragana = katakana - (u'\u30A1' - u'\u3041');
+    return hiragana >= u'\u3041' && hiragana <= u'\u3096' ? hiragana : 0;
+}
 
 // Windows orders the forms of one kana by size, then width and type: small half-width katakana, small
-// katakana, small hiragana, then half-width katakana, katakana, hiragana; ICU has hiragana first.
+// katakana, small hiragana, then half-width katakana, katakana, hiragana; ICU has hiragana first. A
+// half-width kana with a half-width (semi-)voiced sound mark comes after the other voiced forms.
 std::u16string kanaOrder()
 {
     std::u16string rules;
+    std::map<char16_t, char16_t> halfWidthOf;
     for (char16_t halfWidth = u'\uFF66'; halfWidth <= u'\uFF9D'; ++halfWidth) {
         const QString katakana = QChar(halfWidth).decomposition();
-        if (katakana.size() != 1)
+        // Only the letters: the prolonged sound mark has its own place.
+        if (katakana.size() != 1 || katakana.at(0) < u'\u30A1' || katakana.at(0) > u'\u30FA')
             continue;
-        const char16_t hiragana = katakana.at(0).unicode() - (u'\u30A1' - u'\u3041');
+        halfWidthOf[katakana.at(0).unicode()] = halfWidth;
         rules += u" &";
         rules += halfWidth;
         rules += u" <<< ";
         rules += katakana.at(0).unicode();
-        if (hiragana >= u'\u3041' && hiragana <= u'\u3096') {
+        if (const char16_t hiragana = hiraganaOf(katakana.at(0).unicode())) {
             rules += u" <<< ";
             rules += hiragana;
         }
     }
+    for (char16_t voiced = u'\u30A1'; voiced <= u'\u30FA'; ++voiced) {
+        const QString parts = QChar(voiced).decomposition();
+        if (parts.size() != 2 || !halfWidthOf.contains(parts.at(0).unicode()))
+            continue;
+        const char16_t mark = parts.at(1) == u'\u3099' ? u'\uFF9E' : parts.at(1) == u'\u309A' ? u'\uFF9F' : 0;
+        if (!mark)
+            continue;
+        const char16_t hiragana = hiraganaOf(voiced);
+        rules += u" &";
+        rules += hiragana ? hiragana : voiced;
+        rules += u" <<< ";
+        rules += halfWidthOf[parts.at(0).unicode()];
+        rules += mark;
+    }
     return rules;
+}
+
+// Japanese and Chinese take their kana and accented Latin letters from private tailorings of ICU's
+// (full-width letters equal to the others, pinyin tones), which Windows does not share; the order of
+// their ideographs stays.
+void dropPrivateImports(std::u16string &rules)
+{
+    static constexpr std::u16string_view Import = u"[import ";
+    auto start = rules.find(Import);
+    while (start != std::u16string::npos) {
+        const auto end = rules.find(u']', start);
+        if (end == std::u16string::npos)
+            return;
+        if (std::u16string_view(rules).substr(start, end - start).find(u"-private-") != std::u16string_view::npos)
+            rules.erase(start, end + 1 - start);
+        else
+            start = end;
+        start = rules.find(Import, start);
+    }
 }
 
 struct CollatorDeleter {
@@ -54,8 +100,9 @@ using CollatorPointer = std::unique_ptr<UCollator, CollatorDeleter>;
 
 QByteArray localeName()
 {
-    QLocale locale;
-    // A C or POSIX environment has no collation of its own; Windows would use English.
+    // The locale the user chose for collation: LC_ALL, else LC_COLLATE, else LANG. A C or POSIX
+    // environment has no collation of its own; Windows would use English.
+    QLocale locale = QLocale::system().collation();
     if (locale.language() == QLocale::C)
         locale = QLocale(QLocale::English, QLocale::UnitedStates);
     return locale.name().toLatin1();
@@ -73,6 +120,7 @@ CollatorPointer makeCollator()
         int32_t length = 0;
         const UChar *tailoring = ucol_getRules(base.get(), &length);
         rules.assign(tailoring, tailoring + length);
+        dropPrivateImports(rules);
     }
     rules += WindowsLetters;
     rules += kanaOrder();
