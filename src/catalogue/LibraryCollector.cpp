@@ -3,6 +3,8 @@
 
 #include "platform/Collation.h"
 
+#include <algorithm>
+
 namespace catalogue {
 
 bool LibraryCollector::LocaleOrder::operator()(const QString &a, const QString &b) const
@@ -63,8 +65,12 @@ qsizetype LibraryCollector::formOf(const QString &name)
 void LibraryCollector::collect(qsizetype form)
 {
     Group &group = m_groups[size_t(m_forms[size_t(form)].group)];
-    if (group.forms.empty() || group.forms.back() != form)
-        group.forms.push_back(form);
+    const QString &text = m_forms[size_t(form)].text;
+    const auto place = std::lower_bound(
+            group.forms.begin(), group.forms.end(), text,
+            [this](qsizetype listed, const QString &name) { return m_forms[size_t(listed)].text < name; });
+    if (place == group.forms.end() || *place != form)
+        group.forms.insert(place, form);
     // Names of one group are equal by the membership test: the MCU has every one of them.
     if (group.lastMcu != m_mcus) {
         group.lastMcu = m_mcus;

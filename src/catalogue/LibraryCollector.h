@@ -13,17 +13,16 @@
 namespace catalogue {
 
 // Gathers the libraries of one MCU after another and gives the library list of a renewal over all of
-// them without keeping every name. The sort puts names the locale comparison finds equal side by side
-// (in their collection order, one of the orders it leaves open), and the walk then drops each name
-// that is exactly the one before it. So each set of equal names (a group) keeps only its different
-// texts ("forms") in the order they came, a form that repeats the one before it in its group not kept
-// again.
+// them without keeping every name. Names the locale comparison finds equal (a group) stand side by
+// side in the locale order, and each different text of a group (a "form") is listed once, the forms
+// of a group ordered by their UTF-16 code units, so that the list never depends on the order the
+// names came in.
 class LibraryCollector {
 public:
     // One MCU's libraries, in file order.
     void add(const QStringList &mcuLibraries);
 
-    // The groups in the locale order, each with its forms as they came.
+    // The groups in the locale order, each with its forms in code-unit order.
     QStringList distinct() const;
 
     struct Counted {
@@ -45,7 +44,7 @@ private:
         qsizetype group;
     };
     struct Group {
-        std::vector<qsizetype> forms;
+        std::vector<qsizetype> forms; // in code-unit order
         qsizetype mcus = 0;
         qsizetype lastMcu = -1; // the last MCU counted in mcus
     };

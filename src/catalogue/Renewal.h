@@ -28,8 +28,8 @@ QString definitionFolder();
 // A definition file's name without its extension.
 QString mcuNameOf(const QString &definitionFileName);
 
-// The library list of a renewal: the collected names sorted, then every name dropped that is exactly
-// (letter case counting) the one before it.
+// The library list of a renewal: the collected names in the locale order, each text (letter case
+// counting) once; the texts the locale comparison finds equal follow each other in code-unit order.
 QStringList distinctLibraries(QStringList collected);
 
 struct RenewalResult {

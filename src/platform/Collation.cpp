@@ -7,7 +7,10 @@
 #include <unicode/ucol.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -20,6 +23,76 @@ const char16_t PunctuationOrder[] =
         u" < ':' < ';' < '?' < '@' < '[' < '\\' < ']' < '^' < '_' < '`' < '{' < '|' < '}' < '~'"
         u" < '+' < '<' < '=' < '>'";
 
+// Where Windows' table differs from ICU's in every locale: dotless i and capital dotted I are accented
+// forms of i, sharp s is ss, and the prolonged sound mark, in either width, sorts after every letter.
+const char16_t WindowsLetters[] = u"&i << \u0131 << \u0130 &ss = \u00DF"
+                                  u" &[before 1][first trailing] < \u30FC = \uFF70";
+
+// The hiragana of a katakana, 0 if it has none.
+char16_t hiraganaOf(char16_t katakana)
+{
+    const char16_t hiragana = katakana - (u'\u30A1' - u'\u3041');
+    return hiragana >= u'\u3041' && hiragana <= u'\u3096' ? hiragana : 0;
+}
+
+// Windows orders the forms of one kana by size, then width and type: small half-width katakana, small
+// katakana, small hiragana, then half-width katakana, katakana, hiragana; ICU has hiragana first. A
+// half-width kana with a half-width (semi-)voiced sound mark comes after the other voiced forms.
+std::u16string kanaOrder()
+{
+    std::u16string rules;
+    std::map<char16_t, char16_t> halfWidthOf;
+    for (char16_t halfWidth = u'\uFF66'; halfWidth <= u'\uFF9D'; ++halfWidth) {
+        const QString katakana = QChar(halfWidth).decomposition();
+        // Only the letters: the prolonged sound mark has its own place.
+        if (katakana.size() != 1 || katakana.at(0) < u'\u30A1' || katakana.at(0) > u'\u30FA')
+            continue;
+        halfWidthOf[katakana.at(0).unicode()] = halfWidth;
+        rules += u" &";
+        rules += halfWidth;
+        rules += u" <<< ";
+        rules += katakana.at(0).unicode();
+        if (const char16_t hiragana = hiraganaOf(katakana.at(0).unicode())) {
+            rules += u" <<< ";
+            rules += hiragana;
+        }
+    }
+    for (char16_t voiced = u'\u30A1'; voiced <= u'\u30FA'; ++voiced) {
+        const QString parts = QChar(voiced).decomposition();
+        if (parts.size() != 2 || !halfWidthOf.contains(parts.at(0).unicode()))
+            continue;
+        const char16_t mark = parts.at(1) == u'\u3099' ? u'\uFF9E' : parts.at(1) == u'\u309A' ? u'\uFF9F' : 0;
+        if (!mark)
+            continue;
+        const char16_t hiragana = hiraganaOf(voiced);
+        rules += u" &";
+        rules += hiragana ? hiragana : voiced;
+        rules += u" <<< ";
+        rules += halfWidthOf[parts.at(0).unicode()];
+        rules += mark;
+    }
+    return rules;
+}
+
+// Japanese and Chinese take their kana and accented Latin letters from private tailorings of ICU's
+// (full-width letters equal to the others, pinyin tones), which Windows does not share; the order of
+// their ideographs stays.
+void dropPrivateImports(std::u16string &rules)
+{
+    static constexpr std::u16string_view Import = u"[import ";
+    auto start = rules.find(Import);
+    while (start != std::u16string::npos) {
+        const auto end = rules.find(u']', start);
+        if (end == std::u16string::npos)
+            return;
+        if (std::u16string_view(rules).substr(start, end - start).find(u"-private-") != std::u16string_view::npos)
+            rules.erase(start, end + 1 - start);
+        else
+            start = end;
+        start = rules.find(Import, start);
+    }
+}
+
 struct CollatorDeleter {
     void operator()(UCollator *collator) const { ucol_close(collator); }
 };
@@ -27,8 +100,9 @@ using CollatorPointer = std::unique_ptr<UCollator, CollatorDeleter>;
 
 QByteArray localeName()
 {
-    QLocale locale;
-    // A C or POSIX environment has no collation of its own; Windows would use English.
+    // The locale the user chose for collation: LC_ALL, else LC_COLLATE, else LANG. A C or POSIX
+    // environment has no collation of its own; Windows would use English.
+    QLocale locale = QLocale::system().collation();
     if (locale.language() == QLocale::C)
         locale = QLocale(QLocale::English, QLocale::UnitedStates);
     return locale.name().toLatin1();
@@ -46,11 +120,19 @@ CollatorPointer makeCollator()
         int32_t length = 0;
         const UChar *tailoring = ucol_getRules(base.get(), &length);
         rules.assign(tailoring, tailoring + length);
+        dropPrivateImports(rules);
     }
+    rules += WindowsLetters;
+    rules += kanaOrder();
     rules += PunctuationOrder;
     status = U_ZERO_ERROR;
     CollatorPointer made(
             ucol_openRules(rules.data(), int32_t(rules.size()), UCOL_DEFAULT, UCOL_QUATERNARY, nullptr, &status));
+    // Windows keeps one order of the scripts in every locale: Latin before Greek and Cyrillic.
+    if (U_SUCCESS(status)) {
+        const int32_t noReordering = UCOL_REORDER_CODE_NONE;
+        ucol_setReorderCodes(made.get(), &noReordering, 1, &status);
+    }
     if (U_FAILURE(status)) {
         // A locale whose own rules do not combine with ours still gets the punctuation order.
         status = U_ZERO_ERROR;
@@ -66,22 +148,77 @@ const UCollator *collator()
     return instance.get();
 }
 
+// The hyphens, dashes and apostrophes Windows' word sort leaves out of the first comparison, in its
+// order for breaking ties (a rank each; 0 for every other character).
+int wordSortRank(char16_t c)
+{
+    switch (c) {
+    case u'\'':
+        return 1;
+    case u'\uFF07':
+        return 2;
+    case u'-':
+    case u'\uFE63':
+        return 3;
+    case u'\uFF0D':
+        return 4;
+    case u'\u2212':
+        return 5;
+    case u'\u2010':
+        return 6;
+    case u'\u058A':
+        return 7;
+    case u'\u2011':
+        return 8;
+    case u'\u2027':
+        return 9;
+    case u'\u2043':
+        return 10;
+    case u'\u2012':
+        return 11;
+    case u'\u2013':
+        return 12;
+    case u'\uFE32':
+        return 13;
+    case u'\u2014':
+    case u'\uFE58':
+        return 14;
+    case u'\uFE31':
+        return 15;
+    case u'\u2015':
+        return 16;
+    case u'\u301C':
+        return 17;
+    case u'\u02BB':
+        return 18;
+    case u'\u02BC':
+        return 19;
+    default:
+        return 0;
+    }
+}
+
 bool isWordSortIgnored(char16_t c)
 {
-    return c == u'-' || c == u'\'';
+    return wordSortRank(c) != 0;
 }
 
 using Buffer = QVarLengthArray<char16_t, 128>;
 
-// The text case-folded, without "-" and "'".
+// The text case-folded, without the hyphens and apostrophes of the word sort.
 void appendComparable(QStringView text, Buffer &out)
 {
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
+        if (isWordSortIgnored(c))
+            continue;
         if (c < 0x80) {
-            if (!isWordSortIgnored(c))
-                out.append(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+            // Windows takes "ch", "Ch" and "CH" as one letter where the locale has it, but not "cH",
+            // which case folding would turn into one: the grapheme joiner keeps its two letters apart.
+            if (c == u'H' && !out.isEmpty() && out.back() == u'c' && text[i - 1] == u'c')
+                out.append(u'\u034F');
+            out.append(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
             continue;
         }
         char32_t code = c;
@@ -97,9 +234,9 @@ void appendComparable(QStringView text, Buffer &out)
     }
 }
 
-// Where the rest is equal, the "-" and "'" decide as they stand at the end of Windows' sort key: each as
-// its position, then which it is ("'" before "-"), in turn; a text that runs out of them first comes
-// first, so the plain name precedes "co-op" and "can't".
+// Where the rest is equal, the hyphens and apostrophes decide as they stand at the end of Windows' sort
+// key: each as its position, then its rank, in turn; a text that runs out of them first comes first,
+// so the plain name precedes "co-op" and "can't".
 int compareIgnored(QStringView a, QStringView b)
 {
     qsizetype i = 0;
@@ -115,8 +252,10 @@ int compareIgnored(QStringView a, QStringView b)
             return int(moreA) - int(moreB);
         if (i != j)
             return i < j ? -1 : 1;
-        if (a[i] != b[j])
-            return a[i] == u'\'' ? -1 : 1;
+        const int rankA = wordSortRank(a[i].unicode());
+        const int rankB = wordSortRank(b[j].unicode());
+        if (rankA != rankB)
+            return rankA < rankB ? -1 : 1;
         ++i;
         ++j;
     }

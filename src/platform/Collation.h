@@ -4,9 +4,10 @@
 #include <QString>
 #include <QStringList>
 
-// The string list's comparison: the user's locale, letter case ignored, like Windows' CompareStringW
-// with NORM_IGNORECASE (word sort: "-" and "'" are ignored at first, then break ties with the plain text
-// first; the other ASCII punctuation and symbols in Windows' order, before the digits and letters).
+// The string list's comparison: the user's locale (LC_ALL, LC_COLLATE, LANG), letter case ignored, like
+// Windows' CompareStringW with NORM_IGNORECASE (word sort: hyphens, dashes and apostrophes are ignored at
+// first, then break ties with the plain text first; the other ASCII punctuation and symbols in Windows'
+// order, before the digits and letters; the scripts in one order in every locale, Latin first).
 namespace platform {
 
 // Negative, zero or positive.

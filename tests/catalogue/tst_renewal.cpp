@@ -112,6 +112,19 @@ private slots:
         QCOMPARE(result.libraries, (QStringList{"CAN", "I2C", "UART"}));
     }
 
+    // Two spellings of one name spread over many files, in the order the listing gives them: each is
+    // listed once, next to the other, whatever order the sort left them in.
+    void renewalListsEachSpellingOnce()
+    {
+        for (int i = 0; i < 40; ++i) {
+            writeDefinition(QStringLiteral("P%1.mlk").arg(i, 2, 10, QLatin1Char('0')),
+                            {i % 3 ? "Uart" : "UART", QStringLiteral("L%1").arg(i % 4), i % 2 ? "adc" : "ADC"});
+        }
+        const RenewalResult result = scanDefinitionFiles();
+        QCOMPARE(result.mcus.size(), 40);
+        QCOMPARE(result.libraries, (QStringList{"ADC", "adc", "L0", "L1", "L2", "L3", "UART", "Uart"}));
+    }
+
     void renewalFailsAtUnreadableEntry_data()
     {
         QTest::addColumn<bool>("directory");
@@ -290,14 +303,17 @@ private slots:
     {
         QTest::addColumn<QStringList>("collected");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("interleaved case forms")
-                << QStringList{"Uart", "UART", "Uart"} << QStringList{"Uart", "UART", "Uart"};
+        QTest::newRow("interleaved case forms") << QStringList{"Uart", "UART", "Uart"} << QStringList{"UART", "Uart"};
         QTest::newRow("same case once") << QStringList{"CAN", "CAN", "CAN", "I2C"} << QStringList{"CAN", "I2C"};
         QTest::newRow("case forms side by side")
-                << QStringList{"Lcd", "Lcd", "LCD", "LCD"} << QStringList{"Lcd", "LCD"};
+                << QStringList{"Lcd", "Lcd", "LCD", "LCD"} << QStringList{"LCD", "Lcd"};
         QTest::newRow("trailing blank differs") << QStringList{"SPI", "SPI "} << QStringList{"SPI", "SPI "};
-        QTest::newRow("sorted, then walked")
-                << QStringList{"UART", "CAN", "Uart", "CAN", "UART"} << QStringList{"CAN", "UART", "Uart", "UART"};
+        QTest::newRow("each spelling once, in code-unit order")
+                << QStringList{"uart", "CAN", "Uart", "CAN", "UART", "uart", "Uart"}
+                << QStringList{"CAN", "UART", "Uart", "uart"};
+        QTest::newRow("spelling order beyond ASCII")
+                << QStringList{QString::fromUtf8("ÜBER"), QString::fromUtf8("über"), QString::fromUtf8("Über")}
+                << QStringList{QString::fromUtf8("ÜBER"), QString::fromUtf8("Über"), QString::fromUtf8("über")};
         QTest::newRow("empty names") << QStringList{"", "", "ADC"} << QStringList{"", "ADC"};
         QTest::newRow("only empty names") << QStringList{"", ""} << QStringList{""};
         QTest::newRow("nothing") << QStringList{} << QStringList{};
@@ -309,7 +325,7 @@ private slots:
         QCOMPARE(distinctLibraries(collected), expected);
     }
 
-    void distinctLibrariesSortsThenWalks()
+    void distinctLibrariesKeepsEachSpellingOnce()
     {
         const QStringList collected{"UART", "CAN", "I2C", "CAN", "UART", "ADC", "uart", "I2C"};
         const QStringList distinct = distinctLibraries(collected);
@@ -317,11 +333,7 @@ private slots:
             QVERIFY2(platform::compareText(distinct.at(i - 1), distinct.at(i)) <= 0, qPrintable(distinct.join(',')));
             QVERIFY2(distinct.at(i - 1) != distinct.at(i), qPrintable(distinct.join(',')));
         }
-        QCOMPARE(distinct.mid(0, 3), (QStringList{"ADC", "CAN", "I2C"}));
-        // The two case forms of UART follow in some order; a form may come back after the other.
-        const QStringList rest = distinct.mid(3);
-        QVERIFY(rest.contains(QStringLiteral("UART")) && rest.contains(QStringLiteral("uart")));
-        QVERIFY(rest.size() <= 3);
+        QCOMPARE(distinct, (QStringList{"ADC", "CAN", "I2C", "UART", "uart"}));
     }
 
     // Names are told apart by their text, never by where it is stored.
@@ -346,7 +358,7 @@ private slots:
                 << QList<QStringList>{{"CAN", "CAN"}, {"CAN"}} << QStringList{"CAN"} << QList<int>{2};
         QTest::newRow("case forms share their count")
                 << QList<QStringList>{{"Uart"}, {"UART"}, {"ADC"}, {"uart", "UART"}}
-                << QStringList{"ADC", "Uart", "UART", "uart", "UART"} << QList<int>{1, 3, 3, 3, 3};
+                << QStringList{"ADC", "UART", "Uart", "uart"} << QList<int>{1, 3, 3, 3};
         QTest::newRow("trailing blank is another library") << QList<QStringList>{{"SPI"}, {"SPI "}, {"SPI", "SPI "}}
                                                            << QStringList{"SPI", "SPI "} << QList<int>{2, 2};
         QTest::newRow("MCU without libraries")
@@ -477,10 +489,13 @@ private slots:
     {
         const CataloguePaths paths = cataloguePathsOf(QStringLiteral("C:\\Start"), QStringLiteral("mP - dsPIC"));
         m_prefix->writeFile(QStringLiteral("C:\\Start\\mP - dsPIC_mcus.txt"), "Z\r\n\r\nA\nA\r");
-        m_prefix->writeFile(QStringLiteral("C:\\Start\\mP - dsPIC_libs.txt"), "UART\r\nCAN\r\nCAN \r\nCAN\r\n");
+        // As an older version wrote it (a spelling listed again after another), then edited by hand.
+        m_prefix->writeFile(QStringLiteral("C:\\Start\\mP - dsPIC_libs.txt"),
+                            "UART\r\nCAN\r\nCAN \r\nCAN\r\nUart\r\nUART\r\nUart\r\n");
         CatalogueStore store;
         QCOMPARE(store.loadMcus(paths.mcus), (QStringList{"Z", "", "A", "A"}));
-        QCOMPARE(store.loadLibraries(paths.libraries), (QStringList{"UART", "CAN", "CAN ", "CAN"}));
+        QCOMPARE(store.loadLibraries(paths.libraries),
+                 (QStringList{"UART", "CAN", "CAN ", "CAN", "Uart", "UART", "Uart"}));
     }
 
     void loadingFailsAtMissingLibraryFile()

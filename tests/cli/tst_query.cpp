@@ -145,7 +145,7 @@ private slots:
         QTest::newRow("libraries with their MCUs")
                 << QStringList{"libraries", "--type", "MC-PIC"} << 0
                 << QStringList{"ADC\t3",  "CAN\t1",  "EEPROM\t1",          "I2C\t3", "lcd\t1",
-                               "uart\t2", "UART\t2", "UART_Remappable\t1", "USB\t1"};
+                               "UART\t2", "uart\t2", "UART_Remappable\t1", "USB\t1"};
         QTest::newRow("show: viewer order, duplicates kept")
                 << QStringList{"show", "P18F452"} << 0 << QStringList{"ADC", "ADC", "CAN", "I2C", "UART", "lcd"};
         QTest::newRow("show: any letter case")
@@ -219,8 +219,8 @@ private slots:
                 << QStringList{"libraries", "--type", "mc-pic"} << QStringList{"type", "library", "mcus"}
                 << QList<QStringList>{{"mC - PIC", "ADC", "3"},    {"mC - PIC", "CAN", "1"},
                                       {"mC - PIC", "EEPROM", "1"}, {"mC - PIC", "I2C", "3"},
-                                      {"mC - PIC", "lcd", "1"},    {"mC - PIC", "uart", "2"},
-                                      {"mC - PIC", "UART", "2"},   {"mC - PIC", "UART_Remappable", "1"},
+                                      {"mC - PIC", "lcd", "1"},    {"mC - PIC", "UART", "2"},
+                                      {"mC - PIC", "uart", "2"},   {"mC - PIC", "UART_Remappable", "1"},
                                       {"mC - PIC", "USB", "1"}}
                 << 0;
         QTest::newRow("show, a name to quote")
@@ -319,7 +319,7 @@ private slots:
         QTest::newRow("match without a match") << QStringList{"match", "--lib", "SPI"} << 2 << QStringList{} << true;
         QTest::newRow("libraries") << QStringList{"libraries"} << 2
                                    << QStringList{"ADC\t3",  "CAN\t1",  "EEPROM\t1",          "I2C\t3", "lcd\t1",
-                                                  "uart\t2", "UART\t2", "UART_Remappable\t1", "USB\t1"}
+                                                  "UART\t2", "uart\t2", "UART_Remappable\t1", "USB\t1"}
                                    << true;
         QTest::newRow("mcus reads no file") << QStringList{"mcus", "--prefix", "p18f"} << 0
                                             << QStringList{"P18F2550", "P18F452", "P18F4550", "P18F9999"} << false;
