@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "DefinitionFile.h"
+#include "MainWindowState.h"
 #include "TestPrefix.h"
 #include "app/MainUnit.h"
 #include "dialogs/MCULibs.h"
@@ -35,28 +36,6 @@ namespace {
 const QString StartDirectory = QStringLiteral("C:\\Start");
 const QString PicDefs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
 const QString Pic32Defs = publicDefsDir(QStringLiteral("mikroC PRO for PIC32"));
-
-// What the main window shows and holds, to tell that the near-miss window left it alone.
-struct MainWindowState {
-    QStringList mcuTicks, libraryTicks, mcus, libraries;
-    QString memo, mcuCounter, libraryCounter, resultCounter, currentDirectory;
-    int type = -1;
-
-    explicit MainWindowState(const app::TForm1 &form)
-        : mcuTicks(form.CheckListBox2->checkedItems())
-        , libraryTicks(form.CheckListBox1->checkedItems())
-        , mcus(form.CheckListBox2->items())
-        , libraries(form.CheckListBox1->items())
-        , memo(form.Memo1->toPlainText())
-        , mcuCounter(form.Label4->text())
-        , libraryCounter(form.Label6->text())
-        , resultCounter(form.Label5->text())
-        , currentDirectory(platform::currentDirectory())
-        , type(form.RadioGroup1->itemIndex())
-    {
-    }
-    bool operator==(const MainWindowState &) const = default;
-};
 
 } // namespace
 
