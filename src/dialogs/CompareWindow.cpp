@@ -24,6 +24,7 @@ using platform::guarded;
 namespace {
 
 const QString HasMark = QStringLiteral("x");
+constexpr int TickedTintPercent = 190;
 
 } // namespace
 
@@ -111,6 +112,8 @@ void TCompareForm::fillTable()
             QFont bold = Table->font();
             bold.setBold(true);
             name->setFont(bold);
+            // Tahoma has no bold face on every system, so the tint marks the row too.
+            name->setBackground(palette().color(QPalette::Highlight).lighter(TickedTintPercent));
             name->setToolTip(QStringLiteral("A ticked library"));
         }
         Table->setItem(row, 0, name);

@@ -14,7 +14,7 @@ class QTableWidget;
 namespace dialogs {
 
 // "Compare Ticked MCUs": the candidates side by side, one row per library that any of them has and
-// one column per MCU, a mark where the MCU has it; the ticked libraries first, in bold. The rows can
+// one column per MCU, a mark where the MCU has it; the ticked libraries first, in bold on a tint. The rows can
 // be narrowed to those that tell the candidates apart, copied or saved as CSV.
 class TCompareForm : public QWidget {
     Q_OBJECT
