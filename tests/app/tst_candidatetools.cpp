@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "DefinitionFile.h"
+#include "MainWindowFixture.h"
 #include "MainWindowState.h"
 #include "TestPrefix.h"
 #include "app/LibraryCountsView.h"
@@ -26,16 +27,9 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
-
-const QString StartDirectory = QStringLiteral("C:\\Start");
-const QString PicDefs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
-
-} // namespace
-
 // The counts beside the library list, the side-by-side window and the saved requirement sets, reached
 // from the Tools menu.
-class TestCandidateTools : public QObject {
+class TestCandidateTools : public QObject, private MainWindowFixture {
     Q_OBJECT
 
 private slots:
@@ -51,8 +45,6 @@ private slots:
     void savingASetIsRefusedWithoutTicksOrAName();
 
 private:
-    void startProgram();
-    void tick(platform::CheckListBox *list, const QStringList &names);
     QStringList shownCounts() const;
     QStringList processed();
     dialogs::TCompareForm *openCompareWindow();
@@ -60,24 +52,11 @@ private:
     void saveTickedLibrariesAs(const QString &name);
     void tickSavedSet(const QString &name);
     QByteArray settingsFile() const;
-
-    std::unique_ptr<TestPrefix> m_prefix;
-    std::unique_ptr<dialogs::TForm2> m_viewer;
-    std::unique_ptr<app::TForm1> m_form;
-    QStringList m_errors;
 };
 
 void TestCandidateTools::init()
 {
-    m_prefix = std::make_unique<TestPrefix>();
-    QVERIFY(m_prefix->isValid());
-    m_errors.clear();
-    platform::setErrorBoxHandler([this](const QString &message) { m_errors.append(message); });
-    QFile::remove(platform::hostPath(settings::settingsFilePath()));
-    m_prefix->makeDir(StartDirectory);
-    platform::setCurrentDirectory(StartDirectory);
-    m_viewer = std::make_unique<dialogs::TForm2>();
-    dialogs::Form2 = m_viewer.get();
+    setUpFixture();
     m_prefix->writeFile(PicDefs + QStringLiteral("\\A.mlk"), definitionFile({"CAN", "UART", "I2C"}));
     m_prefix->writeFile(PicDefs + QStringLiteral("\\B.mlk"), definitionFile({"CAN", "I2C", "can"}));
     m_prefix->writeFile(PicDefs + QStringLiteral("\\C.mlk"), definitionFile({"UART_Remappable", "Uart"}));
@@ -86,27 +65,7 @@ void TestCandidateTools::init()
 
 void TestCandidateTools::cleanup()
 {
-    m_form.reset();
-    m_viewer.reset();
-    dialogs::Form2 = nullptr;
-    QFile::remove(platform::hostPath(settings::settingsFilePath()));
-    platform::setErrorBoxHandler({});
-    m_prefix.reset();
-}
-
-void TestCandidateTools::startProgram()
-{
-    m_form = std::make_unique<app::TForm1>();
-    m_form->show();
-    QTRY_VERIFY(!m_form->Timer1->isActive() && m_form->RadioGroup1->itemIndex() >= 0);
-}
-
-void TestCandidateTools::tick(platform::CheckListBox *list, const QStringList &names)
-{
-    for (int row = 0; row < list->count(); ++row)
-        list->setChecked(row, names.contains(list->item(row)->text()));
-    m_form->UpdateMcuCounter();
-    m_form->UpdateLibraryCounter();
+    tearDownFixture();
 }
 
 // "NAME COUNT" per library row, once no row is being counted.
