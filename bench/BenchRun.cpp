@@ -2,7 +2,9 @@
 #include "BenchRun.h"
 
 #include "catalogue/CatalogueFiles.h"
+#include "catalogue/LibraryCounts.h"
 #include "catalogue/LibraryMatch.h"
+#include "catalogue/McuDefinition.h"
 #include "catalogue/NearMissSearch.h"
 #include "catalogue/Renewal.h"
 #include "platform/WinPath.h"
@@ -187,7 +189,7 @@ BenchFigures runBenchmark(const QString &hostDir, int repetitions, bool cold)
         best = std::min(best, millisecondsOf(step));
     };
     figures.floorMs = figures.floorAllCoresMs = figures.renewalMs = figures.matchMs = figures.loadMs =
-            std::numeric_limits<double>::max();
+            figures.countsMs = std::numeric_limits<double>::max();
     for (int round = 0; round < repetitions; ++round) {
         timed(figures.floorMs, [&] { readAllFiles(hostPaths); });
         timed(figures.floorAllCoresMs, [&] { readAllFilesOnAllCores(hostPaths); });
@@ -201,6 +203,14 @@ BenchFigures runBenchmark(const QString &hostDir, int repetitions, bool cold)
         timed(figures.matchMs, [&] {
             figures.matched = 0;
             catalogue::matchMcus(scanned.mcus, figures.tickedLibraries, [&](const QString &) { ++figures.matched; });
+        });
+        QStringList countedPaths;
+        for (const QString &mcu : scanned.mcus.mid(0, CountedMcus))
+            countedPaths.append(catalogue::definitionFilePath(mcu));
+        figures.countedMcus = int(countedPaths.size());
+        timed(figures.countsMs, [&] {
+            catalogue::countTickedLibraries(countedPaths, scanned.libraries, figures.tickedLibraries.mid(0, 1),
+                                            [] { return false; });
         });
         if (!cold) {
             timed(figures.loadMs, [&] {

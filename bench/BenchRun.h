@@ -6,6 +6,9 @@
 
 // One benchmark run over the definition files of a host directory: each step is repeated and its
 // best time kept, the steps interleaved so that drift of the machine hits them alike.
+// The MCUs ticked for the counts beside the library list, at most.
+constexpr int CountedMcus = 1500;
+
 struct BenchFigures {
     int files = 0;
     qint64 bytes = 0;
@@ -14,6 +17,8 @@ struct BenchFigures {
     double renewalMs = 0;       // the renewal's scan, then both catalogue files written
     double matchMs = 0;         // every MCU and three libraries ticked
     double loadMs = 0;          // both catalogue files loaded
+    double countsMs = 0;        // the counts beside the library list: CountedMcus MCUs and one library ticked
+    int countedMcus = 0;
     int matched = 0;
     QStringList tickedLibraries;
 };

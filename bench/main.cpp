@@ -90,6 +90,8 @@ int measure(const QString &dir, bool cold)
     std::printf("match: %.1f ms (%d of %d MCUs have %s)\n", f.matchMs, f.matched, f.files,
                 qPrintable(f.tickedLibraries.join(QStringLiteral(", "))));
     std::printf("load: %.1f ms\n", f.loadMs);
+    std::printf("counts: %.1f ms (%d MCUs and %s ticked, every library of the list counted)\n", f.countsMs,
+                f.countedMcus, qPrintable(f.tickedLibraries.value(0)));
     std::printf("peak memory: %.1f MB\n", peakMemoryMb());
     if (cold && !canDropCaches()) {
         std::printf("cold: skipped, dropping the page cache needs root\n");
@@ -100,6 +102,7 @@ int measure(const QString &dir, bool cold)
         std::printf("cold floor-all-cores: %.1f ms\n", c.floorAllCoresMs);
         std::printf("cold renewal: %.1f ms\n", c.renewalMs);
         std::printf("cold match: %.1f ms\n", c.matchMs);
+        std::printf("cold counts: %.1f ms\n", c.countsMs);
         std::printf("cold renewal/floor: %.2f\n", c.renewalMs / c.floorMs);
         std::printf("cold match/floor: %.2f\n", c.matchMs / c.floorMs);
     }

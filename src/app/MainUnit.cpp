@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "MainUnit.h"
 
+#include "LibraryCountsView.h"
+
 #include "catalogue/LibraryMatch.h"
+#include "catalogue/LibraryRequirements.h"
 #include "catalogue/McuDefinition.h"
 #include "catalogue/McuSelection.h"
 #include "catalogue/OrdinalSort.h"
 #include "catalogue/Renewal.h"
+#include "catalogue/SetTicks.h"
 #include "dialogs/EditfileEnglish.h"
 #include "dialogs/MCULibs.h"
+#include "platform/Errors.h"
 #include "platform/MessagePump.h"
 #include "platform/TextFile.h"
 #include "platform/WinPath.h"
@@ -17,13 +22,17 @@
 #include "platform/widgets/MemoText.h"
 #include "platform/widgets/OnError.h"
 #include "platform/widgets/RadioGroup.h"
+#include "settings/SavedSets.h"
 #include "settings/Settings.h"
+#include "settings/WindowChoices.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -86,7 +95,10 @@ TForm1::TForm1(QWidget *parent)
 {
     createControls();
     connectHandlers();
+    m_libraryCounts = std::make_unique<LibraryCountsView>(*CheckListBox2, *CheckListBox1);
 }
+
+TForm1::~TForm1() = default;
 
 void TForm1::showEvent(QShowEvent *event)
 {
@@ -142,6 +154,8 @@ void TForm1::Timer1Timer()
     settings::completeSettings(DefsDirs);
     const settings::SavedSelection saved = settings::readSettings(DefsDirs);
     settings::resolveRelativeDefsDirs(DefsDirs, StartDir);
+    ShowCounts1->setChecked(settings::readShowCounts());
+    m_libraryCounts->setShown(ShowCounts1->isChecked());
 
     RadioGroup1->clearItems();
     QStringList listed;
@@ -436,6 +450,72 @@ void TForm1::NearMisses1Click()
     if (!m_nearMissForm)
         m_nearMissForm = new dialogs::TNearMissForm([this] { return nearMissQuestion(); }, this);
     m_nearMissForm->ShowWindow();
+}
+
+void TForm1::ShowCounts1Click()
+{
+    m_libraryCounts->setShown(ShowCounts1->isChecked());
+    settings::storeShowCounts(ShowCounts1->isChecked());
+}
+
+void TForm1::CompareTickedMcus1Click()
+{
+    const QStringList mcus = CheckListBox2->checkedItems();
+    if (mcus.isEmpty())
+        throw platform::Error(QStringLiteral("Tick the MCUs to compare first."));
+    if (mcus.size() > dialogs::TCompareForm::MostMcus)
+        throw platform::Error(QStringLiteral("%1 MCUs are ticked; up to %2 can be compared side by side.")
+                                      .arg(mcus.size())
+                                      .arg(dialogs::TCompareForm::MostMcus));
+    if (!m_compareForm)
+        m_compareForm = new dialogs::TCompareForm(this);
+    m_compareForm->ShowComparison(mcus, CheckListBox1->checkedItems());
+}
+
+void TForm1::SaveTickedLibraries1Click()
+{
+    const QStringList ticked = CheckListBox1->checkedItems();
+    if (ticked.isEmpty())
+        throw platform::Error(QStringLiteral("Tick the libraries to save first."));
+    bool named = false;
+    const QString name = QInputDialog::getText(this, QStringLiteral("Save Ticked Libraries"),
+                                               QStringLiteral("Name of the set:"), QLineEdit::Normal, QString(),
+                                               &named);
+    if (!named)
+        return;
+    if (const QString problem = settings::savedSetNameProblem(name); !problem.isEmpty())
+        throw platform::Error(problem);
+    // The alternatives grouped in Near Misses stay groups in the set.
+    const QStringList groups = m_nearMissForm ? m_nearMissForm->requirements() : QStringList();
+    settings::storeSavedSet(name, catalogue::regroupedRequirements(groups, ticked));
+}
+
+void TForm1::TickSavedSet1Show()
+{
+    TickSavedSet1->clear();
+    const QStringList names = settings::savedSetNames();
+    for (const QString &name : names)
+        connect(TickSavedSet1->addAction(name), &QAction::triggered, this,
+                platform::guarded([this, name] { TickSavedSetClick(name); }));
+    if (names.isEmpty())
+        TickSavedSet1->addAction(QStringLiteral("(none saved)"))->setEnabled(false);
+}
+
+void TForm1::TickSavedSetClick(const QString &name)
+{
+    const std::optional<QStringList> set = settings::readSavedSet(settings::settingsFilePath(), name);
+    if (!set)
+        throw platform::Error(QStringLiteral("The settings file no longer holds the set \"%1\".").arg(name));
+    const catalogue::SetTicks ticks = catalogue::ticksOfSet(CheckListBox1->items(), *set);
+    for (int row = 0; row < CheckListBox1->count(); ++row)
+        CheckListBox1->setChecked(row, ticks.ticked.at(row));
+    UpdateLibraryCounter();
+    if (ticks.lacking.isEmpty())
+        return;
+    const int type = RadioGroup1->itemIndex();
+    platform::showErrorBox(QStringLiteral("%1 has no library %2 of the set \"%3\".")
+                                   .arg(type < 0 ? QStringLiteral("This type") : RadioGroup1->item(type),
+                                        ticks.lacking.join(QStringLiteral(", ")), name));
 }
 
 } // namespace app

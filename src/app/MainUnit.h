@@ -2,15 +2,19 @@
 #pragma once
 
 #include "catalogue/CatalogueFiles.h"
+#include "dialogs/CompareWindow.h"
 #include "dialogs/NearMissWindow.h"
 #include "settings/CompilerTypes.h"
 
 #include <QMainWindow>
 
+#include <memory>
+
 class QAction;
 class QListWidgetItem;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
@@ -22,6 +26,8 @@ class RadioGroup;
 
 namespace app {
 
+class LibraryCountsView;
+
 // The main window: the two catalogue lists, the Type group, "Process" with its result field and
 // the selection tools. Each handler runs the steps of its command in order and leaves the logic
 // to the catalogue and settings layers.
@@ -30,6 +36,9 @@ class TForm1 : public QMainWindow {
 
 public:
     explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    const LibraryCountsView *libraryCounts() const { return m_libraryCounts.get(); }
 
     void UpdateMcuCounter();
     void UpdateLibraryCounter();
@@ -60,6 +69,11 @@ public:
     void OnlyTickedMcus1Click();
     void OnlyTickedLibraries1Click();
     void NearMisses1Click();
+    void ShowCounts1Click();
+    void CompareTickedMcus1Click();
+    void SaveTickedLibraries1Click();
+    void TickSavedSet1Show();
+    void TickSavedSetClick(const QString &name);
 
     // Controls, named as in the window's design.
     QPushButton *Button1;
@@ -86,6 +100,10 @@ public:
     QAction *OnlyTickedMcus1;
     QAction *OnlyTickedLibraries1;
     QAction *NearMisses1;
+    QAction *ShowCounts1;
+    QAction *CompareTickedMcus1;
+    QAction *SaveTickedLibraries1;
+    QMenu *TickSavedSet1;
     platform::RadioGroup *RadioGroup1;
     QLabel *Label4;
     QLabel *Label5;
@@ -116,6 +134,9 @@ private:
 
     catalogue::CatalogueStore m_catalogue;
     dialogs::TNearMissForm *m_nearMissForm = nullptr; // made at its first use, a window of its own
+    // Not a child: it goes before the lists it watches.
+    std::unique_ptr<LibraryCountsView> m_libraryCounts;
+    dialogs::TCompareForm *m_compareForm = nullptr; // made at its first use, a window of its own
 };
 
 } // namespace app

@@ -138,6 +138,15 @@ void TForm1::createToolsMenu()
     tools->addSeparator();
     NearMisses1 = tools->addAction(QStringLiteral("Near Misses..."));
     NearMisses1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    tools->addSeparator();
+    ShowCounts1 = tools->addAction(QStringLiteral("Show Counts"));
+    ShowCounts1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    ShowCounts1->setCheckable(true);
+    CompareTickedMcus1 = tools->addAction(QStringLiteral("Compare Ticked MCUs..."));
+    CompareTickedMcus1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    tools->addSeparator();
+    SaveTickedLibraries1 = tools->addAction(QStringLiteral("Save Ticked Libraries As..."));
+    TickSavedSet1 = tools->addMenu(QStringLiteral("Tick Saved Set"));
 }
 
 void TForm1::connectHandlers()
@@ -149,6 +158,10 @@ void TForm1::connectHandlers()
     connect(OnlyTickedMcus1, &QAction::triggered, this, guarded([this] { OnlyTickedMcus1Click(); }));
     connect(OnlyTickedLibraries1, &QAction::triggered, this, guarded([this] { OnlyTickedLibraries1Click(); }));
     connect(NearMisses1, &QAction::triggered, this, guarded([this] { NearMisses1Click(); }));
+    connect(ShowCounts1, &QAction::triggered, this, guarded([this] { ShowCounts1Click(); }));
+    connect(CompareTickedMcus1, &QAction::triggered, this, guarded([this] { CompareTickedMcus1Click(); }));
+    connect(SaveTickedLibraries1, &QAction::triggered, this, guarded([this] { SaveTickedLibraries1Click(); }));
+    connect(TickSavedSet1, &QMenu::aboutToShow, this, guarded([this] { TickSavedSet1Show(); }));
     connect(CheckListBox2, &platform::CheckListBox::onlyCheckedChanged, OnlyTickedMcus1, &QAction::setChecked);
     connect(CheckListBox1, &platform::CheckListBox::onlyCheckedChanged, OnlyTickedLibraries1, &QAction::setChecked);
     connect(RadioGroup1, &platform::RadioGroup::clicked, this, guarded([this] { RadioGroup1Click(); }));

@@ -13,15 +13,17 @@ void matchMcus(const QStringList &tickedMcus, const QStringList &tickedLibraries
                const std::function<void(const QString &mcu)> &matched)
 {
     readDefinitions(tickedMcus, [&](qsizetype index, const DefinitionRead &read) {
-        const QStringList &libraries = read.librariesOrThrow();
-        // The string list's lookup for each ticked library, stopping at the first the MCU lacks.
-        const bool hasAll = std::all_of(
-                tickedLibraries.cbegin(), tickedLibraries.cend(),
-                [&libraries](const QString &library) { return platform::indexOfText(libraries, library) >= 0; });
-        if (hasAll)
+        if (hasEveryLibrary(read.librariesOrThrow(), tickedLibraries))
             matched(tickedMcus.at(index));
         return true;
     });
+}
+
+bool hasEveryLibrary(const QStringList &libraries, const QStringList &tickedLibraries)
+{
+    // The string list's lookup for each ticked library, stopping at the first the MCU lacks.
+    return std::all_of(tickedLibraries.cbegin(), tickedLibraries.cend(),
+                       [&libraries](const QString &library) { return platform::indexOfText(libraries, library) >= 0; });
 }
 
 TickedLibraryMarks markTickedLibraries(const QStringList &libraries, const QStringList &tickedLibraries)

@@ -15,6 +15,9 @@ namespace catalogue {
 void matchMcus(const QStringList &tickedMcus, const QStringList &tickedLibraries,
                const std::function<void(const QString &mcu)> &matched);
 
+// The match's membership test: whether the libraries hold every ticked one.
+bool hasEveryLibrary(const QStringList &libraries, const QStringList &tickedLibraries);
+
 // One MCU's libraries against the ticked ones, by the match's membership test.
 struct TickedLibraryMarks {
     QList<bool> ticked;  // per library of the MCU, in its order: whether it is a ticked library

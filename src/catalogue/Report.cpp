@@ -105,6 +105,8 @@ QByteArray asJson(const Report &report)
 QByteArray asText(const Report &report)
 {
     QString out;
+    if (!report.textHeader.isEmpty())
+        out += report.textHeader + QLatin1Char('\n');
     for (const Report::Row &row : report.rows)
         out += row.text + QLatin1Char('\n');
     return withoutLoneSurrogates(out).toUtf8();

@@ -21,9 +21,10 @@ struct Report {
 
     QStringList fields;
     QList<Row> rows;
+    QString textHeader; // text output: a line before the rows, when not empty
 };
 
-// text: each row's line; csv: RFC 4180 with a header row, an array's strings joined by ", ", null as
+// text: the header, then each row's line; csv: RFC 4180 with a header row, an array's strings joined by ", ", null as
 // an empty field; json: one array holding an object per row.
 QByteArray formatReport(const Report &report, Format format);
 

@@ -28,15 +28,22 @@ struct Options {
                                 "The settings file to read the Defs folders and the selected type from "
                                 "(see FILES). It is never written.",
                                 "FILE"};
-    QCommandLineOption prefix{{"p", "prefix"},
-                              "mcus, match: only MCUs whose names begin with PREFIX (letters A-Z in any "
-                              "case, blanks around it ignored), as \"Add names beginning with:\". Repeatable: "
-                              "an MCU that begins with any of them.",
-                              "PREFIX"};
+    QCommandLineOption prefix{
+            {"p", "prefix"},
+            "mcus, match, libraries --counts: only MCUs whose names begin with PREFIX (letters A-Z in any "
+            "case, blanks around it ignored), as \"Add names beginning with:\". Repeatable: "
+            "an MCU that begins with any of them.",
+            "PREFIX"};
     QCommandLineOption lib{{"l", "lib"},
-                           "match: a required library, letter case ignored, blanks counting. "
+                           "match, libraries --counts: a required library, letter case ignored, blanks counting. "
                            "\"A|B\" is met by either. Repeatable: every one is required.",
                            "LIBRARY"};
+    QCommandLineOption set{"set",
+                           "match, libraries --counts: the required libraries of the set NAME that the "
+                           "window saved in the settings file (section [Saved Sets]), before any --lib.",
+                           "NAME"};
+    QCommandLineOption counts{"counts", "libraries: print before each library the number of MCUs that match would "
+                                        "answer with that library required too (with --lib, --set and --prefix)."};
     QCommandLineOption nearMisses{{"n", "near"},
                                   "match: after the exact matches, also list the MCUs that miss at most N "
                                   "of the required libraries, fewest missing first, each with what it misses.",
@@ -53,10 +60,10 @@ void describe(QCommandLineParser &parser, const Options &options)
             "mikroC PRO compilers (on Windows, or under Wine) offer every one of a set of libraries,\n"
             "reading the compilers' definition files as the Chipsift window does. It only reads: it\n"
             "writes no settings, catalogue or definition file.");
-    parser.addOptions({options.type, options.defs, options.settings, options.prefix, options.lib, options.nearMisses,
-                       options.format, options.help, options.version});
-    parser.addPositionalArgument("command", "types, libraries, mcus, show MCU or match (see Commands).",
-                                 "COMMAND [MCU]");
+    parser.addOptions({options.type, options.defs, options.settings, options.prefix, options.lib, options.set,
+                       options.counts, options.nearMisses, options.format, options.help, options.version});
+    parser.addPositionalArgument("command", "types, libraries, mcus, show MCU, match or compare MCU... (see Commands).",
+                                 "COMMAND [MCU...]");
 }
 
 const char *const CommandsHelp = R"(
@@ -73,14 +80,24 @@ Commands:
               Without --type, an MCU that the selected type lacks is looked
               up in every type, answered as with --type all.
   match       The MCUs that have every --lib library, in list order.
+  libraries --counts
+              The same libraries, each after the number of MCUs that match
+              would answer with it required too: with no --lib, how many MCUs
+              have it. Names equal to each other share one count.
+  compare MCU MCU...
+              The MCUs side by side: a header "LIBRARY", then the MCU names;
+              one row per library that any of them has (names equal to each
+              other are one row, in the window's list order), with "x" under
+              each MCU that has it. One type only.
 
 Output:
   text, one answer per line for pipes: "MCU"; with --type all (or several
   --type) "TYPE<TAB>MCU"; a near miss adds "<TAB>missing: A, B". libraries adds
-  "<TAB>COUNT", types prints its five fields separated by tabs.
+  "<TAB>COUNT" (with --counts: "COUNT<TAB>LIBRARY"), types prints its five fields separated by tabs.
   csv (RFC 4180, header row) and json (one array of objects) carry the same
-  facts under the field names type, mcu, library, mcus, missing, present,
-  defs_dir, host_dir and definition_files. All is UTF-8; half of a surrogate
+  facts under the field names type, mcu, library, mcus, matches, missing,
+  present, defs_dir, host_dir and definition_files; compare's fields are
+  library and the MCU names, each "x" or empty. All is UTF-8; half of a surrogate
   pair (a name cut inside one) is written as U+FFFD.
 
 Examples:
@@ -93,6 +110,13 @@ Examples:
   The libraries of one MCU, and the PIC18 MCUs of a folder of definition files as JSON:
     $ chipsift-query show P18F4550 --type mc-pic
     $ chipsift-query mcus --defs ~/defs --prefix P18 --format json
+
+  How many PIC MCUs with ADC would remain with each further library:
+    $ chipsift-query libraries --counts --type mc-pic --lib ADC
+
+  Three candidates side by side, and the libraries of a set saved in the window:
+    $ chipsift-query compare P18F4550 P18F45K22 P18F46K22 --type mc-pic
+    $ chipsift-query match --set "Motor control" --lib CAN
 
 )";
 
@@ -130,11 +154,9 @@ QString windowsPathOfArgument(const QString &text)
 
 Command commandNamed(const QString &name)
 {
-    static const QList<std::pair<QString, Command>> commands = {{"types", Command::Types},
-                                                                {"libraries", Command::Libraries},
-                                                                {"mcus", Command::Mcus},
-                                                                {"show", Command::Show},
-                                                                {"match", Command::Match}};
+    static const QList<std::pair<QString, Command>> commands = {
+            {"types", Command::Types}, {"libraries", Command::Libraries}, {"mcus", Command::Mcus},
+            {"show", Command::Show},   {"match", Command::Match},         {"compare", Command::Compare}};
     for (const auto &[text, command] : commands) {
         if (text == name)
             return command;
@@ -182,16 +204,26 @@ std::variant<QueryRequest, HelpRequested, VersionRequested> parseArguments(const
     const QString commandName = positional.first();
     request.command = commandNamed(commandName);
     const bool isShow = request.command == Command::Show;
+    const bool isCompare = request.command == Command::Compare;
     if (isShow && positional.size() != 2)
         usageFailure(QStringLiteral("show takes one MCU name"));
-    if (!isShow && positional.size() > 1)
+    if (isCompare && positional.size() < 2)
+        usageFailure(QStringLiteral("compare takes one or more MCU names"));
+    if (!isShow && !isCompare && positional.size() > 1)
         usageFailure(QStringLiteral("%1 takes no argument (\"%2\")").arg(commandName, positional.at(1)));
     if (isShow)
         request.mcu = positional.at(1);
+    if (isCompare)
+        request.mcus = positional.mid(1);
 
     const bool isMatch = request.command == Command::Match;
-    refuseUnless(parser, options.prefix, isMatch || request.command == Command::Mcus, commandName);
-    refuseUnless(parser, options.lib, isMatch, commandName);
+    refuseUnless(parser, options.counts, request.command == Command::Libraries, commandName);
+    request.counts = parser.isSet(options.counts);
+    const bool takesLibraries = isMatch || request.counts;
+    const QString libraryCommand = request.counts ? QStringLiteral("libraries --counts") : commandName;
+    refuseUnless(parser, options.prefix, takesLibraries || request.command == Command::Mcus, libraryCommand);
+    refuseUnless(parser, options.lib, takesLibraries, libraryCommand);
+    refuseUnless(parser, options.set, takesLibraries, libraryCommand);
     refuseUnless(parser, options.nearMisses, isMatch, commandName);
     refuseUnless(parser, options.defs, request.command != Command::Types, commandName);
     if (parser.isSet(options.defs) && parser.isSet(options.type))
@@ -209,6 +241,9 @@ std::variant<QueryRequest, HelpRequested, VersionRequested> parseArguments(const
         request.settingsFile = windowsPathOfArgument(parser.value(options.settings));
     request.prefixes = parser.values(options.prefix);
     request.requirements = parser.values(options.lib);
+    request.savedSet = parser.value(options.set);
+    if (parser.isSet(options.set) && request.savedSet.trimmed().isEmpty())
+        usageFailure(QStringLiteral("--set takes the name of a saved set"));
     for (const QString &requirement : request.requirements) {
         if (requirement.split(QLatin1Char('|'), Qt::SkipEmptyParts).isEmpty())
             usageFailure(QStringLiteral("--lib \"%1\" names no library").arg(requirement));

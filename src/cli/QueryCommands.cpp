@@ -6,6 +6,8 @@
 
 #include "catalogue/DefinitionReads.h"
 #include "catalogue/LibraryCollector.h"
+#include "catalogue/LibraryComparison.h"
+#include "catalogue/LibraryCounts.h"
 #include "catalogue/LibraryRequirements.h"
 #include "catalogue/McuSelection.h"
 #include "catalogue/NearMisses.h"
@@ -15,6 +17,8 @@
 #include "platform/Errors.h"
 #include "platform/StandardStreams.h"
 #include "platform/WinPath.h"
+
+#include <QSet>
 
 #include <algorithm>
 #include <functional>
@@ -127,6 +131,24 @@ QueryResult types(const QueryRequest &request)
     return result;
 }
 
+// The definition files whose MCU names begin with one of the prefixes; all of them without any.
+QStringList candidates(const QStringList &files, const QStringList &typedPrefixes)
+{
+    if (typedPrefixes.isEmpty())
+        return files;
+    QStringList prefixes;
+    for (const QString &typed : typedPrefixes)
+        prefixes.append(catalogue::selectionPrefix(typed));
+    QStringList chosen;
+    for (const QString &file : files) {
+        const QString mcu = catalogue::mcuNameOf(file);
+        if (std::any_of(prefixes.cbegin(), prefixes.cend(),
+                        [&mcu](const QString &prefix) { return catalogue::nameStartsWithPrefix(mcu, prefix); }))
+            chosen.append(file);
+    }
+    return chosen;
+}
+
 QueryResult libraries(const QueryRequest &request)
 {
     QueryResult result;
@@ -148,22 +170,38 @@ QueryResult libraries(const QueryRequest &request)
     return result;
 }
 
-// The definition files whose MCU names begin with one of the prefixes; all of them without any.
-QStringList candidates(const QStringList &files, const QStringList &typedPrefixes)
+// The library list of libraries, each after the number of candidates that meet the requirements
+// with it added: what match would answer.
+QueryResult librariesCounted(const QueryRequest &request)
 {
-    if (typedPrefixes.isEmpty())
-        return files;
-    QStringList prefixes;
-    for (const QString &typed : typedPrefixes)
-        prefixes.append(catalogue::selectionPrefix(typed));
-    QStringList chosen;
-    for (const QString &file : files) {
-        const QString mcu = catalogue::mcuNameOf(file);
-        if (std::any_of(prefixes.cbegin(), prefixes.cend(),
-                        [&mcu](const QString &prefix) { return catalogue::nameStartsWithPrefix(mcu, prefix); }))
-            chosen.append(file);
+    QueryResult result;
+    result.report.fields = {"type", "library", "matches"};
+    const SourceSelection selection = selectSources(request);
+    const catalogue::LibraryRequirements required(request.requirements);
+    for (const Source &source : selection.sources) {
+        const Folder folder(source, selection.severalTypes);
+        const QStringList chosen = candidates(folder.files, request.prefixes);
+        const QSet<QString> candidateFiles(chosen.cbegin(), chosen.cend());
+        catalogue::LibraryCollector collector;
+        QList<QStringList> matching;
+        readFiles(folder, folder.files, result, [&](qsizetype index, const QStringList &libraries) {
+            collector.add(libraries);
+            if (candidateFiles.contains(folder.files.at(index)) && required.missing(libraries, 0).isEmpty())
+                matching.append(libraries);
+        });
+        const QStringList listed = collector.distinct();
+        catalogue::LibraryCounts counts(listed);
+        for (const QStringList &libraries : matching)
+            counts.addMatchingMcu(libraries);
+        const QList<qsizetype> counted = counts.counts();
+        for (qsizetype i = 0; i < listed.size(); ++i) {
+            const QString &library = listed.at(i);
+            const QString count = QString::number(counted.at(i));
+            result.report.rows.append({{folder.type(), library, qint64(counted.at(i))},
+                                       folder.prefix + count + QLatin1Char('\t') + library});
+        }
     }
-    return chosen;
+    return result;
 }
 
 QueryResult mcus(const QueryRequest &request)
@@ -179,6 +217,19 @@ QueryResult mcus(const QueryRequest &request)
         }
     }
     return result;
+}
+
+// Windows finds a file whatever the letter case of its name; of two that differ in case only, the one
+// named exactly.
+QStringList::const_iterator definitionFileOf(const Folder &folder, const QString &mcu)
+{
+    auto file = std::find_if(folder.files.cbegin(), folder.files.cend(),
+                             [&mcu](const QString &name) { return catalogue::mcuNameOf(name) == mcu; });
+    if (file == folder.files.cend())
+        file = std::find_if(folder.files.cbegin(), folder.files.cend(), [&mcu](const QString &name) {
+            return catalogue::mcuNameOf(name).compare(mcu, Qt::CaseInsensitive) == 0;
+        });
+    return file;
 }
 
 QString describedSources(const SourceSelection &selection)
@@ -199,14 +250,7 @@ std::optional<QueryResult> showFrom(const QueryRequest &request, QString &search
     bool found = false;
     for (const Source &source : selection.sources) {
         const Folder folder(source, selection.severalTypes);
-        // Windows finds a file whatever the letter case of its name; of two that differ in case only,
-        // the one named exactly.
-        auto file = std::find_if(folder.files.cbegin(), folder.files.cend(),
-                                 [&request](const QString &name) { return catalogue::mcuNameOf(name) == request.mcu; });
-        if (file == folder.files.cend())
-            file = std::find_if(folder.files.cbegin(), folder.files.cend(), [&request](const QString &name) {
-                return catalogue::mcuNameOf(name).compare(request.mcu, Qt::CaseInsensitive) == 0;
-            });
+        const auto file = definitionFileOf(folder, request.mcu);
         if (file == folder.files.cend())
             continue;
         found = true;
@@ -262,16 +306,48 @@ QueryResult match(const QueryRequest &request)
     return result;
 }
 
+// The MCUs side by side, read from one type's folder: a header of "LIBRARY" and their names as
+// listed, then one row per library with "x" under each MCU that has it.
+QueryResult compare(const QueryRequest &request)
+{
+    const SourceSelection selection = selectSources(request);
+    if (selection.sources.size() != 1)
+        throw QueryFailure{QStringLiteral("compare reads the MCUs of one type; name one with --type"), true};
+    const Folder folder(selection.sources.constFirst(), false);
+    QStringList files;
+    for (const QString &mcu : request.mcus) {
+        const auto file = definitionFileOf(folder, mcu);
+        if (file == folder.files.cend())
+            throw QueryFailure{QStringLiteral("unknown MCU \"%1\" in %2").arg(mcu, describedSources(selection))};
+        if (files.contains(*file))
+            throw QueryFailure{QStringLiteral("compare names the MCU \"%1\" twice").arg(mcu), true};
+        files.append(*file);
+    }
+    QueryResult result;
+    QList<QStringList> libraries(files.size());
+    readFiles(folder, files, result,
+              [&libraries](qsizetype index, const QStringList &read) { libraries[index] = read; });
+    QStringList mcus;
+    for (const QString &file : files)
+        mcus.append(catalogue::mcuNameOf(file));
+    result.report = catalogue::comparisonReport(catalogue::compareLibraries(libraries, {}).rows, mcus);
+    return result;
+}
+
 } // namespace
 
-QueryResult runQuery(const QueryRequest &request)
+QueryResult runQuery(const QueryRequest &asked)
 {
-    requireNamedSettingsFile(request);
+    requireNamedSettingsFile(asked);
+    QueryRequest request = asked;
+    request.requirements = requiredLibraries(asked);
     switch (request.command) {
     case Command::Types:
         return types(request);
     case Command::Libraries:
-        return libraries(request);
+        return request.counts ? librariesCounted(request) : libraries(request);
+    case Command::Compare:
+        return compare(request);
     case Command::Mcus:
         return mcus(request);
     case Command::Show:

@@ -4,6 +4,7 @@
 #include "QueryFailure.h"
 
 #include "platform/WinPath.h"
+#include "settings/SavedSets.h"
 #include "settings/Settings.h"
 
 #include <QFile>
@@ -126,6 +127,20 @@ CompilerSetup readCompilerSetup(const QueryRequest &request)
     settings::resolveRelativeDefsDirs(setup.defsDirs,
                                       platform::directoryPart(platform::expandFileName(setup.settingsFile)));
     return setup;
+}
+
+QStringList requiredLibraries(const QueryRequest &request)
+{
+    if (request.savedSet.isEmpty())
+        return request.requirements;
+    const CompilerSetup setup = readCompilerSetup(request);
+    const std::optional<QStringList> saved = setup.settingsFile.isEmpty()
+                                                     ? std::nullopt
+                                                     : settings::readSavedSet(setup.settingsFile, request.savedSet);
+    if (!saved)
+        throw QueryFailure{QStringLiteral("no saved set \"%1\" in the settings file %2")
+                                   .arg(request.savedSet, describedDir(setup.settingsFile))};
+    return *saved + request.requirements;
 }
 
 QList<int> namedTypes(const QueryRequest &request, const CompilerSetup &setup)

@@ -33,6 +33,10 @@ struct CompilerSetup {
 };
 CompilerSetup readCompilerSetup(const QueryRequest &request);
 
+// The requirements of --set (read from the settings file as readCompilerSetup finds it), then those
+// of --lib. QueryFailure when the settings file holds no set of that name.
+QStringList requiredLibraries(const QueryRequest &request);
+
 // A settings file named by --settings, mistyped or unreadable, must not pass for one without any
 // settings: QueryFailure unless it is a readable file. Only the default settings file may be missing.
 void requireNamedSettingsFile(const QueryRequest &request);

@@ -2,14 +2,12 @@
 #include "NearMissWindow.h"
 
 #include "DialogLook.h"
+#include "SaveCsv.h"
 
 #include "catalogue/LibraryRequirements.h"
 #include "catalogue/McuDefinition.h"
 #include "catalogue/NearMissSearch.h"
 #include "catalogue/Report.h"
-#include "platform/Errors.h"
-#include "platform/TextFile.h"
-#include "platform/WinPath.h"
 #include "platform/widgets/BusyCursor.h"
 #include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/OnError.h"
@@ -17,7 +15,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -32,8 +29,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-#include <cerrno>
 
 namespace dialogs {
 
@@ -344,17 +339,10 @@ QByteArray TNearMissForm::answerCsv() const
 
 void TNearMissForm::SaveButtonClick()
 {
-    const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Save Near Misses as CSV"),
-                                                        QStringLiteral("near-misses.csv"),
-                                                        QStringLiteral("CSV files (*.csv);;All files (*)"));
-    if (chosen.isEmpty())
-        return;
-    // The program writes Windows paths; a folder that no drive reaches cannot be written.
-    const QString target = platform::windowsPath(chosen);
-    if (target.isEmpty())
-        throw platform::FileCreateError(chosen, platform::systemReason(ENOENT));
-    platform::writeFileBytes(target, answerCsv());
-    StatusLabel->setText(QStringLiteral("Saved to ") + target);
+    const QString target = saveCsvAs(this, QStringLiteral("Save Near Misses as CSV"), QStringLiteral("near-misses.csv"),
+                                     answerCsv());
+    if (!target.isEmpty())
+        StatusLabel->setText(QStringLiteral("Saved to ") + target);
 }
 
 } // namespace dialogs

@@ -79,6 +79,8 @@ public:
     QTimer *SearchTimer;
 
     bool isSearching() const;
+    // The requirements as listed here, each a library or a group of alternatives "A|B".
+    QStringList requirements() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -87,7 +89,6 @@ private:
     void createControls();
     void connectHandlers();
     void takeTicks(const NearMissQuestion &question);
-    QStringList requirements() const;
     void showAnswers();
     QString answerText() const;
     QByteArray answerCsv() const;

@@ -153,6 +153,26 @@ KeyPlace findKey(const Document &doc, const QString &section, const QString &key
     return place;
 }
 
+// The key names of the first section of that name, in file order, each once.
+QStringList keysOf(const Document &doc, const QString &section)
+{
+    QStringList keys;
+    bool inSection = false;
+    for (const Line &line : doc.lines) {
+        const QStringView text = lineText(line);
+        if (const auto name = sectionName(text)) {
+            if (inSection)
+                break;
+            inSection = sameName(*name, section);
+            continue;
+        }
+        const auto key = inSection ? keyName(text) : std::nullopt;
+        if (key && !keys.contains(key->toString(), Qt::CaseInsensitive))
+            keys.append(key->toString());
+    }
+    return keys;
+}
+
 std::optional<QString> readValue(const QString &fileName, const QString &section, const QString &key)
 {
     const Document doc = loadDocument(fileName, Purpose::Read);
@@ -238,6 +258,11 @@ IniFile::IniFile(const QString &windowsPath)
 bool IniFile::valueExists(const QString &section, const QString &key) const
 {
     return readValue(m_fileName, section, key).has_value();
+}
+
+QStringList IniFile::readSection(const QString &section) const
+{
+    return keysOf(loadDocument(m_fileName, Purpose::Read), section);
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -21,6 +22,8 @@ public:
     const QString &fileName() const { return m_fileName; }
 
     bool valueExists(const QString &section, const QString &key) const;
+    // The key names of the section, in file order; of keys that differ in letter case only, the first.
+    QStringList readSection(const QString &section) const;
     QString readString(const QString &section, const QString &key, const QString &defaultValue) const;
     // Decimal with an optional sign; "0x"/"0X" followed by more, or "$", hexadecimal; else the default.
     int readInteger(const QString &section, const QString &key, int defaultValue) const;

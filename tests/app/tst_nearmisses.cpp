@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "DefinitionFile.h"
+#include "MainWindowFixture.h"
+#include "MainWindowState.h"
 #include "TestPrefix.h"
 #ifdef Q_OS_WIN
 #include "RunsUnderWine.h"
@@ -42,35 +44,11 @@
 
 namespace {
 
-const QString StartDirectory = QStringLiteral("C:\\Start");
-const QString PicDefs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
 const QString Pic32Defs = publicDefsDir(QStringLiteral("mikroC PRO for PIC32"));
-
-// What the main window shows and holds, to tell that the near-miss window left it alone.
-struct MainWindowState {
-    QStringList mcuTicks, libraryTicks, mcus, libraries;
-    QString memo, mcuCounter, libraryCounter, resultCounter, currentDirectory;
-    int type = -1;
-
-    explicit MainWindowState(const app::TForm1 &form)
-        : mcuTicks(form.CheckListBox2->checkedItems())
-        , libraryTicks(form.CheckListBox1->checkedItems())
-        , mcus(form.CheckListBox2->items())
-        , libraries(form.CheckListBox1->items())
-        , memo(form.Memo1->toPlainText())
-        , mcuCounter(form.Label4->text())
-        , libraryCounter(form.Label6->text())
-        , resultCounter(form.Label5->text())
-        , currentDirectory(platform::currentDirectory())
-        , type(form.RadioGroup1->itemIndex())
-    {
-    }
-    bool operator==(const MainWindowState &) const = default;
-};
 
 } // namespace
 
-class TestNearMisses : public QObject {
+class TestNearMisses : public QObject, private MainWindowFixture {
     Q_OBJECT
 
 private slots:
@@ -85,31 +63,16 @@ private slots:
     void cancelStopsTheBackgroundSearch();
 
 private:
-    void startProgram();
-    void tick(platform::CheckListBox *list, const QStringList &names);
     dialogs::TNearMissForm *openWindow();
     void search(dialogs::TNearMissForm *window);
     static QStringList resultRows(const dialogs::TNearMissForm *window);
     void saveAs(dialogs::TNearMissForm *window, const QString &hostPath,
                 const std::function<void()> &beforeAccept = {});
-
-    std::unique_ptr<TestPrefix> m_prefix;
-    std::unique_ptr<dialogs::TForm2> m_viewer;
-    std::unique_ptr<app::TForm1> m_form;
-    QStringList m_errors;
 };
 
 void TestNearMisses::init()
 {
-    m_prefix = std::make_unique<TestPrefix>();
-    QVERIFY(m_prefix->isValid());
-    m_errors.clear();
-    platform::setErrorBoxHandler([this](const QString &message) { m_errors.append(message); });
-    QFile::remove(platform::hostPath(settings::settingsFilePath()));
-    m_prefix->makeDir(StartDirectory);
-    platform::setCurrentDirectory(StartDirectory);
-    m_viewer = std::make_unique<dialogs::TForm2>();
-    dialogs::Form2 = m_viewer.get();
+    setUpFixture();
     m_prefix->writeFile(PicDefs + QStringLiteral("\\A.mlk"), definitionFile({"CAN", "UART", "I2C"}));
     m_prefix->writeFile(PicDefs + QStringLiteral("\\B.mlk"), definitionFile({"CAN", "I2C"}));
     m_prefix->writeFile(PicDefs + QStringLiteral("\\C.mlk"), definitionFile({"UART_Remappable"}));
@@ -118,27 +81,7 @@ void TestNearMisses::init()
 
 void TestNearMisses::cleanup()
 {
-    m_form.reset();
-    m_viewer.reset();
-    dialogs::Form2 = nullptr;
-    QFile::remove(platform::hostPath(settings::settingsFilePath()));
-    platform::setErrorBoxHandler({});
-    m_prefix.reset();
-}
-
-void TestNearMisses::startProgram()
-{
-    m_form = std::make_unique<app::TForm1>();
-    m_form->show();
-    QTRY_VERIFY(!m_form->Timer1->isActive() && m_form->RadioGroup1->itemIndex() >= 0);
-}
-
-void TestNearMisses::tick(platform::CheckListBox *list, const QStringList &names)
-{
-    for (int row = 0; row < list->count(); ++row)
-        list->setChecked(row, names.contains(list->item(row)->text()));
-    m_form->UpdateMcuCounter();
-    m_form->UpdateLibraryCounter();
+    tearDownFixture();
 }
 
 dialogs::TNearMissForm *TestNearMisses::openWindow()

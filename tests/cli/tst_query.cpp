@@ -194,6 +194,37 @@ private slots:
                 << QStringList{"mC - PIC\tP18F452", "mC - dsPIC\tdsPIC30F4011"};
         QTest::newRow("show over all types") << QStringList{"show", "DSPIC33FJ32MC204", "--type", "all"} << 0
                                              << QStringList{"mC - dsPIC\tI2C", "mC - dsPIC\tUART"};
+        QTest::newRow("counts without a library: the MCUs that have each")
+                << QStringList{"libraries", "--counts"} << 0
+                << QStringList{"3\tADC",  "1\tCAN",  "1\tEEPROM",          "3\tI2C", "1\tlcd",
+                               "2\tuart", "2\tUART", "1\tUART_Remappable", "1\tUSB"};
+        QTest::newRow("counts with a library required")
+                << QStringList{"libraries", "--counts", "--lib", "adc"} << 0
+                << QStringList{"3\tADC",  "1\tCAN",  "0\tEEPROM",          "3\tI2C", "1\tlcd",
+                               "1\tuart", "1\tUART", "1\tUART_Remappable", "1\tUSB"};
+        QTest::newRow("counts with alternatives, among a prefix's MCUs")
+                << QStringList{"libraries", "--counts", "--lib", "uart|USB", "--prefix", "p18"} << 0
+                << QStringList{"2\tADC",  "1\tCAN",  "0\tEEPROM",          "2\tI2C", "1\tlcd",
+                               "1\tuart", "1\tUART", "1\tUART_Remappable", "1\tUSB"};
+        QTest::newRow("counts over all types")
+                << QStringList{"libraries", "--counts", "--type", "all", "--lib", "CAN"} << 0
+                << QStringList{"mC - PIC\t1\tADC",    "mC - PIC\t1\tCAN",
+                               "mC - PIC\t0\tEEPROM", "mC - PIC\t1\tI2C",
+                               "mC - PIC\t1\tlcd",    "mC - PIC\t1\tuart",
+                               "mC - PIC\t1\tUART",   "mC - PIC\t0\tUART_Remappable",
+                               "mC - PIC\t0\tUSB",    "mC - dsPIC\t0\t Sound, \"beep\"",
+                               "mC - dsPIC\t1\tADC",  "mC - dsPIC\t1\tCAN",
+                               "mC - dsPIC\t0\tI2C",  "mC - dsPIC\t1\tUART"};
+        QTest::newRow("compare: names equal by the comparison are one row")
+                << QStringList{"compare", "P18F452", "p16f84a"} << 0 << QStringList{"LIBRARY\tP18F452\tP16F84A",
+                                                                                    "ADC\tx\t",
+                                                                                    "CAN\tx\t",
+                                                                                    "EEPROM\t\tx",
+                                                                                    "I2C\tx\t",
+                                                                                    "lcd\tx\t",
+                                                                                    "UART\tx\tx"};
+        QTest::newRow("compare one MCU") << QStringList{"compare", "dsPIC33FJ32MC204", "--type", "mc-dspic"} << 0
+                                         << QStringList{"LIBRARY\tdsPIC33FJ32MC204", "I2C\tx", "UART\tx"};
     }
     void commands()
     {
@@ -244,6 +275,22 @@ private slots:
                 << 0;
         QTest::newRow("nothing found") << QStringList{"match", "--lib", "SPI"} << QStringList{"type", "mcu", "missing"}
                                        << QList<QStringList>{} << 1;
+        QTest::newRow("libraries with counts")
+                << QStringList{"libraries", "--counts", "--lib", "CAN", "--prefix", "p18"}
+                << QStringList{"type", "library", "matches"}
+                << QList<QStringList>{{"mC - PIC", "ADC", "1"},    {"mC - PIC", "CAN", "1"},
+                                      {"mC - PIC", "EEPROM", "0"}, {"mC - PIC", "I2C", "1"},
+                                      {"mC - PIC", "lcd", "1"},    {"mC - PIC", "uart", "1"},
+                                      {"mC - PIC", "UART", "1"},   {"mC - PIC", "UART_Remappable", "0"},
+                                      {"mC - PIC", "USB", "0"}}
+                << 0;
+        QTest::newRow("compare") << QStringList{"compare", "P16F877A", "P18F4550"}
+                                 << QStringList{"library", "P16F877A", "P18F4550"}
+                                 << QList<QStringList>{{"ADC", "x", "x"},
+                                                       {"I2C", "x", "x"},
+                                                       {"UART_Remappable", "", "x"},
+                                                       {"USB", "", "x"}}
+                                 << 0;
     }
     void formats()
     {
@@ -347,6 +394,116 @@ private slots:
                                + QStringLiteral("\\P18F9999.mlk\".");
         QVERIFY2(err.contains(noMarker) && err.contains(folder), qPrintable(err));
         QCOMPARE(err.count(QLatin1Char('\n')), 2);
+    }
+
+    // Every count is what match answers with that library required too, its number of MCUs.
+    void countsAgreeWithMatch_data()
+    {
+        QTest::addColumn<QStringList>("required");
+        QTest::addColumn<bool>("everyType");
+        QTest::newRow("nothing required") << QStringList{} << false;
+        QTest::newRow("one library") << QStringList{"--lib", "I2C"} << false;
+        QTest::newRow("alternatives and a prefix") << QStringList{"--lib", "UART|usb", "--prefix", "P18"} << false;
+        QTest::newRow("every type") << QStringList{"--lib", "uart"} << true;
+    }
+    void countsAgreeWithMatch()
+    {
+        QFETCH(QStringList, required);
+        QFETCH(bool, everyType);
+        const QStringList allTypes{"--type", "all"};
+        const QueryRun counts = query(QStringList{"libraries", "--counts"} + required
+                                      + (everyType ? allTypes : QStringList{}));
+        QCOMPARE(counts.exitCode, 0);
+        QVERIFY(!counts.lines().isEmpty());
+        for (const QString &line : counts.lines()) {
+            QStringList fields = line.split(QLatin1Char('\t'));
+            QStringList type;
+            if (everyType)
+                type = QStringList{"--type", fields.takeFirst()};
+            QCOMPARE(fields.size(), 2);
+            const QueryRun match = query(QStringList{"match", "--lib", fields.at(1)} + required + type);
+            QVERIFY2(match.exitCode < 2, match.err.constData());
+            QCOMPARE(QString::number(match.lines().size()), fields.at(0));
+        }
+    }
+
+    void compareAgreesWithShow()
+    {
+        const QStringList mcus{"P18F4550", "P16F84A", "P18F452"};
+        const QueryRun run = query(QStringList{"compare"} + mcus);
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = run.lines();
+        for (qsizetype column = 0; column < mcus.size(); ++column) {
+            QStringList marked;
+            for (const QString &line : lines.mid(1)) {
+                if (line.split(QLatin1Char('\t')).value(column + 1) == QLatin1String("x"))
+                    marked.append(line.split(QLatin1Char('\t')).first().toLower());
+            }
+            QStringList shown = query({"show", mcus.at(column)}).lines();
+            for (QString &library : shown)
+                library = library.toLower();
+            shown.removeDuplicates();
+            shown.sort();
+            marked.sort();
+            QCOMPARE(marked, shown);
+        }
+    }
+
+    void countsCompareAndSetsRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("compare: an unknown MCU")
+                << QStringList{"compare", "P18F452", "P99"} << QStringLiteral("unknown MCU \"P99\" in mC - PIC");
+        QTest::newRow("compare: more than one type")
+                << QStringList{"compare", "P18F452", "--type", "all"} << QStringLiteral("one type");
+        QTest::newRow("compare: an MCU twice")
+                << QStringList{"compare", "P18F452", "p18f452"} << QStringLiteral("twice");
+        QTest::newRow("compare: no MCU") << QStringList{"compare"} << QStringLiteral("compare takes one or more");
+        QTest::newRow("--lib for libraries without counts")
+                << QStringList{"libraries", "--lib", "ADC"} << QStringLiteral("--lib does not apply to libraries");
+        QTest::newRow("--counts for match")
+                << QStringList{"match", "--counts"} << QStringLiteral("--counts does not apply to match");
+        QTest::newRow("--set for show") << QStringList{"show", "P18F452", "--set", "Both"}
+                                        << QStringLiteral("--set does not apply to show");
+        QTest::newRow("a set the settings file lacks")
+                << QStringList{"match", "--set", "Neither"} << QStringLiteral("no saved set \"Neither\"");
+    }
+    void countsCompareAndSetsRefused()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        writeSettings("[Saved Sets]\r\nBoth=ADC,I2C\r\n");
+        const QueryRun run = query(arguments);
+        QCOMPARE(run.out, QByteArray());
+        QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
+        QCOMPARE(run.exitCode, 2);
+    }
+
+    // A saved set stands for its libraries wherever --lib does; --lib adds to it.
+    void savedSets_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("match") << QStringList{"match", "--set", "both"}
+                               << QStringList{"P16F877A", "P18F452", "P18F4550"};
+        QTest::newRow("match, with --lib")
+                << QStringList{"match", "--set", "Both", "--lib", "USB"} << QStringList{"P18F4550"};
+        QTest::newRow("alternatives, blanks around names dropped")
+                << QStringList{"match", "--set", "Serial"} << QStringList{"P16F84A", "P18F452", "P18F4550"};
+        QTest::newRow("counts") << QStringList{"libraries", "--counts", "--set", "Both", "--prefix", "p18"}
+                                << QStringList{"2\tADC",  "1\tCAN",  "0\tEEPROM",          "2\tI2C", "1\tlcd",
+                                               "1\tuart", "1\tUART", "1\tUART_Remappable", "1\tUSB"};
+    }
+    void savedSets()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, lines);
+        writeSettings("[Saved Sets]\r\nBoth=ADC,I2C\r\nSerial= uart | UART_Remappable \r\n");
+        const QueryRun run = query(arguments);
+        QCOMPARE(run.lines(), lines);
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.exitCode, 0);
     }
 
     void showBrokenOrUnknownMcu_data()

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "settings/CompilerTypes.h"
+#include "settings/SavedSets.h"
 #include "settings/Settings.h"
 #include "settings/SimpleIniFile.h"
+#include "settings/WindowChoices.h"
 
 #include "platform/Errors.h"
 #include "platform/WinPath.h"
@@ -52,6 +54,7 @@ private:
     }
 
     std::optional<TestPrefix> m_prefix;
+    DefsDirArray m_dirs;
 
 private slots:
     void init()
@@ -431,6 +434,55 @@ private slots:
         } catch (const platform::IniWriteError &error) {
             QCOMPARE(error.message(), expected);
         }
+    }
+
+    // Saved sets are plain lines of a section of their own, read back as written, whoever wrote them.
+    void savedSets()
+    {
+        writeSettingsFile("[TypeSelection]\r\nValue=1\r\n[Saved Sets]\r\nmotor= ADC , PWM|pwm2 ,, UART \r\n"
+                          "MOTOR=shadowed\r\n; a note\r\nempty=\r\n");
+        QCOMPARE(savedSetNames(), QStringList({"motor", "empty"}));
+        QCOMPARE(readSavedSet(settingsFilePath(), QStringLiteral("Motor")), QStringList({"ADC", "PWM|pwm2", "UART"}));
+        QCOMPARE(readSavedSet(settingsFilePath(), QStringLiteral("empty")), QStringList());
+        QCOMPARE(readSavedSet(settingsFilePath(), QStringLiteral("none")), std::nullopt);
+
+        storeSavedSet(QStringLiteral("Bus"), {"CAN", "UART|UART_Remappable"});
+        storeSavedSet(QStringLiteral("motor"), {"ADC"});
+        QCOMPARE(settingsFileBytes(),
+                 QByteArray("[TypeSelection]\r\nValue=1\r\n[Saved Sets]\r\nmotor=ADC\r\n"
+                            "MOTOR=shadowed\r\n; a note\r\nempty=\r\nBus=CAN,UART|UART_Remappable\r\n"));
+        QCOMPARE(readSavedSet(settingsFilePath(), QStringLiteral("bus")), QStringList({"CAN", "UART|UART_Remappable"}));
+        QCOMPARE(readSettingsAsCompleted(settingsFilePath(), DefaultDefsDirsPublic, m_dirs).position, 1);
+    }
+
+    void savedSetNameRules_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("plain") << QStringLiteral("Motor control") << true;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("blank") << QStringLiteral("  ") << false;
+        QTest::newRow("blank at the end") << QStringLiteral("Motor ") << false;
+        QTest::newRow("equals sign") << QStringLiteral("a=b") << false;
+        QTest::newRow("section bracket") << QStringLiteral("[a") << false;
+        QTest::newRow("comment") << QStringLiteral(";a") << false;
+        QTest::newRow("line break") << QStringLiteral("a\nb") << false;
+    }
+    void savedSetNameRules()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, accepted);
+        QCOMPARE(savedSetNameProblem(name).isEmpty(), accepted);
+    }
+
+    void showCountsChoice()
+    {
+        QCOMPARE(readShowCounts(), false);
+        storeShowCounts(true);
+        QCOMPARE(readShowCounts(), true);
+        QVERIFY(settingsFileBytes().contains("[Tools]\r\nShowCounts=1\r\n"));
+        storeShowCounts(false);
+        QCOMPARE(readShowCounts(), false);
     }
 };
 
