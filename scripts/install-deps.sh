@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev libicu-dev
   fonts-liberation fonts-wine
   xvfb xauth x11-utils poppler-utils
-  python3
+  python3 strace
   help2man hyperfine
   clang-format
   dpkg-dev file desktop-file-utils appstream groff-base lintian

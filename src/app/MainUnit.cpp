@@ -149,6 +149,10 @@ void TForm1::Timer1Timer()
     platform::setHourglassCursor();
     const OnError restoreCursor([] { platform::resetCursor(); });
     platform::processPendingMessages();
+    // What a write killed half-way left is put right before any of these files is read.
+    settings::repairSettingsFile();
+    platform::repairFileWrites(setupFilePath());
+    catalogue::repairCatalogues(StartDir);
     const settings::DefsDirArray &defaults = settings::defaultDefsDirs(platform::windowsVersion());
     DefsDirs = defaults;
     settings::completeSettings(DefsDirs);
@@ -211,6 +215,11 @@ void TForm1::RadioGroup1Click()
     UpdateMcuCounter();
     UpdateLibraryCounter();
     settings::storeSelection(RadioGroup1->itemIndex(), RadioGroup1->item(RadioGroup1->itemIndex()));
+}
+
+QString TForm1::setupFilePath() const
+{
+    return platform::withTrailingDelimiter(StartDir) + QStringLiteral("Chipsift.ini");
 }
 
 catalogue::CataloguePaths TForm1::selectedTypeCatalogue() const
@@ -401,9 +410,8 @@ void TForm1::showMcuLibraries(const QListWidgetItem &item)
 
 void TForm1::Setup1Click()
 {
-    const QString setupFile = platform::withTrailingDelimiter(StartDir) + QStringLiteral("Chipsift.ini");
     const settings::SavedSelection beforeEditing = settings::readSavedSelection();
-    dialogs::EditFileForm->EditFile(QStringLiteral("Chipsift"), QStringLiteral("Setup"), setupFile, true);
+    dialogs::EditFileForm->EditFile(QStringLiteral("Chipsift"), QStringLiteral("Setup"), setupFilePath(), true);
     // However the editor was left: a file saved before its close box was pressed is saved all the same.
     if (dialogs::EditFileForm->fileSaved()) {
         settings::keepPositionChosenByHand(beforeEditing);

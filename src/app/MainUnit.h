@@ -125,6 +125,8 @@ private:
     void createToolsMenu();
     void connectHandlers();
     void makeDefsDirCurrent(const QString &defsDir);
+    // The file the Setup command edits.
+    QString setupFilePath() const;
     catalogue::CataloguePaths selectedTypeCatalogue() const;
     void setTicks(platform::CheckListBox *list, bool checked);
     void setTicksByPrefix(const QString &fieldText, bool checked);

@@ -2,6 +2,7 @@
 #include "CatalogueFiles.h"
 
 #include "platform/WinPath.h"
+#include "settings/CompilerTypes.h"
 
 #include <algorithm>
 
@@ -40,7 +41,7 @@ bool catalogueMadeFrom(const CataloguePaths &paths, const QString &folder)
     if (!platform::fileExists(paths.mcus))
         return false;
     if (!platform::fileExists(paths.source))
-        return true;
+        return platform::fileExists(paths.libraries);
     const QStringList record = platform::loadTextLines(paths.source).lines;
     return record.size() == 1 && record.first() == folder;
 }
@@ -68,12 +69,23 @@ void CatalogueStore::saveLibraries(const QString &path, const QStringList &libra
 void CatalogueStore::save(const CataloguePaths &paths, const QStringList &mcus, const QStringList &libraries,
                           const QString &folder) const
 {
-    if (platform::fileExists(paths.source))
-        platform::saveTextLines(paths.source, {}, platform::TextEncoding::Utf8);
+    platform::saveTextLines(paths.source, {}, platform::TextEncoding::Utf8);
     saveMcus(paths.mcus, mcus);
     saveLibraries(paths.libraries, libraries);
     // UTF-8 whatever the lists' encoding: a host path may hold any character.
     platform::saveTextLines(paths.source, {folder}, platform::TextEncoding::Utf8);
+}
+
+void repairCatalogueFiles(const CataloguePaths &paths)
+{
+    for (const QString &path : {paths.mcus, paths.libraries, paths.source})
+        platform::repairFileWrites(path);
+}
+
+void repairCatalogues(const QString &StartDir)
+{
+    for (const QString &caption : settings::TypeCaptions)
+        repairCatalogueFiles(cataloguePathsOf(StartDir, caption));
 }
 
 } // namespace catalogue

@@ -19,14 +19,20 @@ struct CataloguePaths {
 CataloguePaths cataloguePathsOf(const QString &StartDir, const QString &TypeCaption);
 
 // Whether the catalogue files may be loaded instead of renewed for a renewal that would read
-// `folder` (a host path): the MCU catalogue exists, and its record names that folder or is missing
-// (files made before records were kept). A record left empty by a renewal that did not finish names
-// no folder.
+// `folder` (a host path): the MCU catalogue exists, and its record names that folder, or both lists
+// exist without a record (files made before records were kept). A record left empty by a renewal
+// that did not finish names no folder.
 bool catalogueMadeFrom(const CataloguePaths &paths, const QString &folder);
 
 // Loads and saves the two lists; each list is saved in the encoding it was last loaded with
 // (Windows-1252 until it has been loaded), but in UTF-8 with its mark where Windows-1252 lacks a
 // character of one of its names.
+// Brings each of the three files back to its old content where a write of it was killed half-way,
+// and removes what such writes left beside them.
+void repairCatalogueFiles(const CataloguePaths &paths);
+// The same for the catalogue files of every compiler type in StartDir.
+void repairCatalogues(const QString &StartDir);
+
 class CatalogueStore {
 public:
     QStringList loadMcus(const QString &path);
@@ -34,7 +40,8 @@ public:
     void saveMcus(const QString &path, const QStringList &mcus) const;
     void saveLibraries(const QString &path, const QStringList &libraries) const;
     // Both lists, then the record of the folder they were read from. The record is emptied first,
-    // so that a pair left half-written (a crash, a full disk) is never taken for a finished one.
+    // made empty where there was none yet, so that a pair left half-written (a kill, a full disk) is
+    // never taken for a finished one nor for the files of an older version.
     void save(const CataloguePaths &paths, const QStringList &mcus, const QStringList &libraries,
               const QString &folder) const;
 

@@ -2,14 +2,17 @@
 #include "FileReplace.h"
 
 #include "HostName.h"
+#include "WriteLeftovers.h"
 
 #include <QDir>
-#include <QRandomGenerator>
+#include <QList>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -101,22 +104,46 @@ int readAll(int fd, QByteArray &bytes)
     }
 }
 
-// Creates a file of a name no other file has, "<stem>.<six random letters>", opened for writing.
-int createUnique(const QByteArray &stem, mode_t mode, CreatedFile &created)
+QByteArray folderOf(const QByteArray &path)
 {
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+QString nameOf(const QByteArray &path)
+{
+    return fromHostName(QByteArrayView(path).sliced(path.lastIndexOf('/') + 1));
+}
+
+// Makes the names made or removed in the folder last through a power cut.
+void syncFolder(const QByteArray &folder)
+{
+    const Descriptor directory(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.isOpen())
+        ::fsync(directory.get());
+}
+
+// Creates a leftover of the file at path in folder, opened for writing and locked for as long as it
+// is open: the lock tells a start that runs meanwhile that its writer is still at work.
+int createLeftover(const QByteArray &folder, const QByteArray &path, LeftoverKind kind, mode_t mode,
+                   CreatedFile &created)
+{
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray path = stem + '.';
-        for (int i = 0; i < 6; ++i)
-            path += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            created.path = path;
-            created.file.reset(fd);
-            return 0;
-        }
-        if (errno != EEXIST)
+        const QByteArray leftover = folder + '/' + toHostName(leftoverName(nameOf(path), kind));
+        const int fd = ::open(leftover.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
             return errno;
+        }
+        created.file.reset(fd);
+        created.path = leftover;
+        // Another start may have taken it for a killed write's and removed it before the lock was had.
+        struct stat status;
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &status) == 0 && status.st_nlink > 0)
+            return 0;
+        created.path.clear();
+        created.file.reset(-1);
     }
     return EEXIST;
 }
@@ -127,27 +154,24 @@ bool hasExtendedAttributes(const QByteArray &path)
     return ::listxattr(path.constData(), nullptr, 0) > 0;
 }
 
-int writeAndSync(CreatedFile &created, const QByteArray &bytes)
-{
-    if (const int error = writeAll(created.file.get(), bytes))
-        return error;
-    return created.file.syncAndClose();
-}
-
+// Still open and locked until it has its place, so that no start takes it for a killed write's.
 int renameIntoPlace(CreatedFile &created, const QByteArray &path)
 {
+    if (::fsync(created.file.get()) != 0)
+        return errno;
     if (::rename(created.path.constData(), path.constData()) != 0)
         return errno;
     created.kept = true;
-    return 0;
+    syncFolder(folderOf(path));
+    return created.file.syncAndClose();
 }
 
 int writeNewFile(const QByteArray &path, const QByteArray &bytes)
 {
     CreatedFile created;
-    if (const int error = createUnique(path, 0666, created))
+    if (const int error = createLeftover(folderOf(path), path, LeftoverKind::NewContent, 0666, created))
         return error;
-    if (const int error = writeAndSync(created, bytes))
+    if (const int error = writeAll(created.file.get(), bytes))
         return error;
     return renameIntoPlace(created, path);
 }
@@ -156,7 +180,7 @@ int writeNewFile(const QByteArray &path, const QByteArray &bytes)
 // owner, a group the process is not in, a folder that takes no new files).
 bool createSiblingOwnedAlike(const QByteArray &path, const struct stat &old, CreatedFile &created)
 {
-    if (createUnique(path, 0600, created) != 0)
+    if (createLeftover(folderOf(path), path, LeftoverKind::NewContent, 0600, created) != 0)
         return false;
     if (::fchown(created.file.get(), old.st_uid, old.st_gid) != 0 && errno != EPERM)
         return false;
@@ -173,17 +197,25 @@ bool takesOverMode(int fd, const struct stat &old)
     return ::fstat(fd, &made) == 0 && (made.st_mode & 07777) == (old.st_mode & 07777);
 }
 
-// A full copy of the old content, beside the file where its folder allows, else in the temporary folder.
+// A full copy of the old content that names the file, beside it where its folder allows, else in the
+// temporary folder; on the disk, with its name, before the file is touched.
 int writeBackup(const QByteArray &path, const QByteArray &content, CreatedFile &backup)
 {
-    int error = createUnique(path + ".backup", 0600, backup);
+    QByteArray folder = folderOf(path);
+    int error = createLeftover(folder, path, LeftoverKind::Backup, 0600, backup);
     if (error != 0) {
-        const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
-        error = createUnique(toHostName(QDir::tempPath()) + '/' + name + ".backup", 0600, backup);
+        folder = toHostName(QDir::tempPath());
+        error = createLeftover(folder, path, LeftoverKind::Backup, 0600, backup);
     }
     if (error != 0)
         return error;
-    return writeAndSync(backup, content);
+    error = writeAll(backup.file.get(), backupBytes(path, content));
+    if (error != 0)
+        return error;
+    if (::fsync(backup.file.get()) != 0)
+        return errno;
+    syncFolder(folder);
+    return 0;
 }
 
 int writeContent(int fd, const QByteArray &bytes)
@@ -224,16 +256,101 @@ int writeInPlace(const QByteArray &path, const QByteArray &bytes, const struct s
     return error;
 }
 
-} // namespace
-
-int replaceFileContent(const QString &hostPath, const QByteArray &bytes)
+// Opens a leftover that a killed write left, locked. Not opened when its writer is still at work (it
+// holds the lock), or when the name no longer leads to it (its write ended meanwhile).
+bool openAbandoned(const QByteArray &leftover, Descriptor &file)
 {
-    QByteArray path = toHostName(hostPath);
-    struct stat status;
+    file.reset(::open(leftover.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat opened;
+    struct stat named;
+    const bool abandoned = file.isOpen() && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0
+                           && ::fstat(file.get(), &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_nlink > 0
+                           && ::lstat(leftover.constData(), &named) == 0 && named.st_ino == opened.st_ino
+                           && named.st_dev == opened.st_dev;
+    if (!abandoned)
+        file.reset(-1);
+    return abandoned;
+}
+
+// Writes the old content back into the file, with the bits it had (a write clears setuid and setgid).
+int restore(const QByteArray &path, const QByteArray &content)
+{
+    Descriptor file(::open(path.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+    struct stat before;
+    if (!file.isOpen() || ::fstat(file.get(), &before) != 0)
+        return errno;
+    if (const int error = writeContent(file.get(), content))
+        return error;
+    struct stat now;
+    if (::fstat(file.get(), &now) == 0 && (now.st_mode & 07777) != (before.st_mode & 07777))
+        ::fchmod(file.get(), before.st_mode & 07777);
+    return file.syncAndClose();
+}
+
+// 0, or the errno of a failed restore; the backup then stays for the next start.
+int repairLeftover(const QByteArray &path, const QByteArray &leftover, LeftoverKind kind)
+{
+    Descriptor file;
+    if (!openAbandoned(leftover, file))
+        return 0;
+    if (kind == LeftoverKind::Backup) {
+        QByteArray bytes;
+        if (readAll(file.get(), bytes) != 0)
+            return 0;
+        const BackupReading backup = readBackup(bytes, path);
+        if (backup.state == BackupReading::NotOurs || backup.state == BackupReading::OfOtherFile)
+            return 0;
+        // A file removed since the write was killed is not brought back.
+        if (backup.state == BackupReading::Whole && ::access(path.constData(), F_OK) == 0) {
+            if (const int error = restore(path, backup.content))
+                return error;
+        }
+    }
+    ::unlink(leftover.constData());
+    syncFolder(folderOf(leftover));
+    return 0;
+}
+
+QList<QByteArray> entriesOf(const QByteArray &folder)
+{
+    QList<QByteArray> names;
+    DIR *directory = ::opendir(folder.constData());
+    if (!directory)
+        return names;
+    while (const dirent *entry = ::readdir(directory))
+        names.append(QByteArray(entry->d_name));
+    ::closedir(directory);
+    return names;
+}
+
+int repairLeftoversOf(const QByteArray &path)
+{
+    const QByteArray beside = folderOf(path);
+    const QByteArray temporary = toHostName(QDir::tempPath());
+    const QString name = nameOf(path);
+    int failure = 0;
+    for (const QByteArray &entry : entriesOf(beside)) {
+        const QString entryName = fromHostName(entry);
+        if (isLeftoverOf(entryName, name, LeftoverKind::NewContent))
+            repairLeftover(path, beside + '/' + entry, LeftoverKind::NewContent);
+        else if (isLeftoverOf(entryName, name, LeftoverKind::Backup) && failure == 0)
+            failure = repairLeftover(path, beside + '/' + entry, LeftoverKind::Backup);
+    }
+    if (temporary == beside)
+        return failure;
+    for (const QByteArray &entry : entriesOf(temporary)) {
+        if (isLeftoverOf(fromHostName(entry), name, LeftoverKind::Backup) && failure == 0)
+            failure = repairLeftover(path, temporary + '/' + entry, LeftoverKind::Backup);
+    }
+    return failure;
+}
+
+// The file a write of path changes: a link is followed only to a regular file.
+int resolveTarget(QByteArray &path, struct stat &status)
+{
     if (::lstat(path.constData(), &status) != 0)
-        return errno == ENOENT ? writeNewFile(path, bytes) : errno;
+        return errno;
     if (S_ISLNK(status.st_mode)) {
-        // Written through only to a regular file: a device, a pipe, a folder or nothing is refused.
         if (::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
             return EACCES;
         char resolved[PATH_MAX];
@@ -243,6 +360,34 @@ int replaceFileContent(const QString &hostPath, const QByteArray &bytes)
     } else if (!S_ISREG(status.st_mode)) {
         return S_ISDIR(status.st_mode) ? EISDIR : EACCES;
     }
+    return 0;
+}
+
+} // namespace
+
+int repairInterruptedWrites(const QString &hostPath)
+{
+    QByteArray path = toHostName(hostPath);
+    struct stat status;
+    const int error = resolveTarget(path, status);
+    if (error != 0 && error != ENOENT)
+        return 0;
+    return repairLeftoversOf(path);
+}
+
+int replaceFileContent(const QString &hostPath, const QByteArray &bytes)
+{
+    QByteArray path = toHostName(hostPath);
+    struct stat status;
+    if (const int error = resolveTarget(path, status)) {
+        if (error != ENOENT)
+            return error;
+        repairLeftoversOf(path);
+        return writeNewFile(path, bytes);
+    }
+    // A killed write's backup goes back first: the old content must be whole before it is copied.
+    if (const int error = repairLeftoversOf(path))
+        return error;
     if (::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0)
         return errno;
     if (status.st_nlink == 1 && !hasExtendedAttributes(path)) {
@@ -250,11 +395,8 @@ int replaceFileContent(const QString &hostPath, const QByteArray &bytes)
         if (createSiblingOwnedAlike(path, status, sibling)) {
             if (const int error = writeAll(sibling.file.get(), bytes))
                 return error;
-            if (takesOverMode(sibling.file.get(), status)) {
-                if (const int error = sibling.file.syncAndClose())
-                    return error;
+            if (takesOverMode(sibling.file.get(), status))
                 return renameIntoPlace(sibling, path);
-            }
         }
     }
     return writeInPlace(path, bytes, status);

@@ -281,6 +281,8 @@ int IniFile::readInteger(const QString &section, const QString &key, int default
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
     const ChangeLock lock(hostPath(m_fileName));
+    // The content a killed write left half-changed would be read, changed and written back whole.
+    repairFileWrites(m_fileName);
     Document doc = loadDocument(m_fileName, Purpose::Write);
     const KeyPlace place = findKey(doc, section, key);
     const QString lineBreak = QStringLiteral("\r\n");

@@ -105,4 +105,11 @@ void writeFileBytes(const QString &windowsPath, const QByteArray &bytes)
         throw FileCreateError(fullPath, reasonFor(fullPath, error, EACCES));
 }
 
+void repairFileWrites(const QString &windowsPath)
+{
+    const QString host = hostPath(expandFileName(windowsPath));
+    if (!host.isEmpty())
+        repairInterruptedWrites(host);
+}
+
 } // namespace platform

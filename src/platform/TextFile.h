@@ -57,6 +57,11 @@ constexpr qsizetype PieceSize = 16 * 1024;
 // write leaves the old file whole; what belongs to the file (owner, bits, links, ACLs) stays.
 // FileCreateError when it cannot be created or written, with the system's reason.
 void writeFileBytes(const QString &windowsPath, const QByteArray &bytes);
+// Brings the file back to its old content where a write of it was killed half-way, and removes the
+// files such writes left beside it (and in the temporary folder), nothing else. Done at start-up
+// for the files the program writes, and by every write before it reads or changes the file. A
+// write-back that fails leaves the backup for the next try; the file's next write reports it.
+void repairFileWrites(const QString &windowsPath);
 
 // A string list loaded from a file remembers the encoding it was loaded with.
 struct TextLines {

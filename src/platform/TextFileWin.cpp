@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "FileReading.h"
 #include "WinPath.h"
+#include "WriteLeftovers.h"
 
 #include <algorithm>
 
@@ -52,28 +53,156 @@ bool writeAll(HANDLE file, const QByteArray &bytes)
     return true;
 }
 
-// A file beside the target for the new content; empty when the folder takes no new files.
-QString newFileBeside(const QString &fullPath)
-{
-    wchar_t name[MAX_PATH];
-    const QString folder = directoryPart(fullPath);
-    if (folder.size() >= MAX_PATH - 14 || !::GetTempFileNameW(wide(folder), L"cs", 0, name))
-        return {};
-    return QString::fromWCharArray(name);
-}
-
 [[noreturn]] void failCreate(const QString &fullPath, DWORD error)
 {
     throw FileCreateError(fullPath, windowsReason(error));
 }
 
-// Writes the content into the file itself, for a folder that takes no new files.
+// A leftover of the write of fullPath in folder, opened without sharing: while it is open, no start
+// can open it, so none takes it for a killed write's. Not open when the folder takes no new files.
+Handle createLeftover(const QString &folder, const QString &fullPath, LeftoverKind kind, QString &leftover)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        leftover = withTrailingDelimiter(folder) + leftoverName(fileNamePart(fullPath), kind);
+        HANDLE file = ::CreateFileW(wide(leftover), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS)
+            return Handle(file);
+    }
+    return Handle(INVALID_HANDLE_VALUE);
+}
+
+// Removed once its handle closes.
+bool removeOnClose(HANDLE file)
+{
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+bool readAll(HANDLE file, QByteArray &bytes)
+{
+    bytes.clear();
+    char buffer[65536];
+    for (;;) {
+        DWORD done = 0;
+        if (!::ReadFile(file, buffer, sizeof buffer, &done, nullptr))
+            return false;
+        if (done == 0)
+            return true;
+        bytes.append(buffer, qsizetype(done));
+    }
+}
+
+// The whole content of the open file made bytes, on the disk.
+bool rewrite(HANDLE file, const QByteArray &bytes)
+{
+    LARGE_INTEGER start{};
+    return ::SetFilePointerEx(file, start, nullptr, FILE_BEGIN) && writeAll(file, bytes) && ::SetEndOfFile(file)
+           && ::FlushFileBuffers(file);
+}
+
+QString temporaryFolder()
+{
+    wchar_t folder[MAX_PATH + 1];
+    const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
+    return length == 0 || length > MAX_PATH ? QString() : QString::fromWCharArray(folder, int(length));
+}
+
+// Writes the content into the file itself, for a folder that takes no new files: after a backup of
+// the old content in the temporary folder, which names the file and is removed once the new content
+// is on the disk. A kill in between leaves the backup for the next start to write back.
 void writeInPlace(const QString &fullPath, const QByteArray &bytes)
 {
-    const Handle file(::CreateFileW(wide(fullPath), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.isOpen() || !writeAll(file.get(), bytes))
+    const Handle file(::CreateFileW(wide(fullPath), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    QByteArray oldContent;
+    if (!file.isOpen() || !readAll(file.get(), oldContent))
         failCreate(fullPath, ::GetLastError());
+    QString backupPath;
+    const Handle backup = createLeftover(temporaryFolder(), fullPath, LeftoverKind::Backup, backupPath);
+    if (!backup.isOpen())
+        failCreate(fullPath, ::GetLastError());
+    if (!writeAll(backup.get(), backupBytes(fullPath.toUtf8(), oldContent)) || !::FlushFileBuffers(backup.get())) {
+        const DWORD error = ::GetLastError();
+        removeOnClose(backup.get());
+        failCreate(fullPath, error);
+    }
+    if (!rewrite(file.get(), bytes)) {
+        const DWORD error = ::GetLastError();
+        // The old content fits where it was; should that fail as well, the backup stays for the next start.
+        if (rewrite(file.get(), oldContent))
+            removeOnClose(backup.get());
+        failCreate(fullPath, error);
+    }
+    removeOnClose(backup.get());
+}
+
+// Finishes what a killed write left at leftover; 0, or the error of a failed write-back.
+DWORD repairLeftover(const QString &fullPath, const QString &leftover, LeftoverKind kind)
+{
+    // Not to be had while its writer is still at work: that one holds it without sharing.
+    const Handle file(::CreateFileW(wide(leftover), GENERIC_READ | DELETE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.isOpen())
+        return ERROR_SUCCESS;
+    if (kind == LeftoverKind::Backup) {
+        QByteArray bytes;
+        if (!readAll(file.get(), bytes))
+            return ERROR_SUCCESS;
+        const BackupReading backup = readBackup(bytes, fullPath.toUtf8());
+        if (backup.state == BackupReading::NotOurs || backup.state == BackupReading::OfOtherFile)
+            return ERROR_SUCCESS;
+        if (backup.state == BackupReading::Whole) {
+            // A file removed since the write was killed is not brought back.
+            const Handle target(::CreateFileW(wide(fullPath), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (!target.isOpen() && ::GetLastError() != ERROR_FILE_NOT_FOUND)
+                return ::GetLastError();
+            if (target.isOpen() && !rewrite(target.get(), backup.content))
+                return ::GetLastError();
+        }
+    }
+    removeOnClose(file.get());
+    return ERROR_SUCCESS;
+}
+
+// The entries of folder that may be leftovers of fileName.
+QStringList leftoverCandidates(const QString &folder, const QString &fileName)
+{
+    QStringList names;
+    WIN32_FIND_DATAW found;
+    const QString mask = withTrailingDelimiter(folder) + fileName + QStringLiteral(".*");
+    HANDLE search = ::FindFirstFileW(wide(mask), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        names.append(QString::fromWCharArray(found.cFileName));
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return names;
+}
+
+DWORD repairLeftoversOf(const QString &fullPath)
+{
+    const QString fileName = fileNamePart(fullPath);
+    const QString beside = directoryPart(fullPath);
+    DWORD failure = ERROR_SUCCESS;
+    for (const QString &name : leftoverCandidates(beside, fileName)) {
+        const QString leftover = withTrailingDelimiter(beside) + name;
+        if (isLeftoverOf(name, fileName, LeftoverKind::NewContent))
+            repairLeftover(fullPath, leftover, LeftoverKind::NewContent);
+        else if (isLeftoverOf(name, fileName, LeftoverKind::Backup) && failure == ERROR_SUCCESS)
+            failure = repairLeftover(fullPath, leftover, LeftoverKind::Backup);
+    }
+    const QString temporary = temporaryFolder();
+    if (temporary.isEmpty())
+        return failure;
+    for (const QString &name : leftoverCandidates(temporary, fileName)) {
+        if (isLeftoverOf(name, fileName, LeftoverKind::Backup) && failure == ERROR_SUCCESS)
+            failure = repairLeftover(fullPath, withTrailingDelimiter(temporary) + name, LeftoverKind::Backup);
+    }
+    return failure;
 }
 
 } // namespace
@@ -108,18 +237,22 @@ void writeFileBytes(const QString &windowsPath, const QByteArray &bytes)
         failCreate(fullPath, ERROR_ACCESS_DENIED);
     if (!exists && ::GetLastError() == ERROR_PATH_NOT_FOUND)
         failCreate(fullPath, ERROR_PATH_NOT_FOUND);
+    // A killed write's backup goes back first: the old content must be whole before it is copied.
+    if (const DWORD error = repairLeftoversOf(fullPath))
+        failCreate(fullPath, error);
 
-    const QString newFile = newFileBeside(fullPath);
-    if (newFile.isEmpty()) {
-        writeInPlace(fullPath, bytes);
-        return;
-    }
+    QString newFile;
     {
-        const Handle file(::CreateFileW(wide(newFile), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.isOpen() || !writeAll(file.get(), bytes) || !::FlushFileBuffers(file.get())) {
+        const Handle file = createLeftover(directoryPart(fullPath), fullPath, LeftoverKind::NewContent, newFile);
+        if (!file.isOpen()) {
+            if (!exists)
+                failCreate(fullPath, ::GetLastError());
+            writeInPlace(fullPath, bytes);
+            return;
+        }
+        if (!writeAll(file.get(), bytes) || !::FlushFileBuffers(file.get())) {
             const DWORD error = ::GetLastError();
-            ::DeleteFileW(wide(newFile));
+            removeOnClose(file.get());
             failCreate(fullPath, error);
         }
     }
@@ -133,6 +266,11 @@ void writeFileBytes(const QString &windowsPath, const QByteArray &bytes)
         ::DeleteFileW(wide(newFile));
         failCreate(fullPath, error);
     }
+}
+
+void repairFileWrites(const QString &windowsPath)
+{
+    repairLeftoversOf(expandFileName(windowsPath));
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 
 #include "SimpleIniFile.h"
 
+#include "platform/TextFile.h"
 #include "platform/WinPath.h"
 
 namespace settings {
@@ -29,6 +30,11 @@ SavedSelection savedSelectionOf(const TSimpleIniFile &ini)
 QString settingsFilePath()
 {
     return platform::changeFileExtension(platform::programFilePath(), QStringLiteral(".ini"));
+}
+
+void repairSettingsFile()
+{
+    platform::repairFileWrites(settingsFilePath());
 }
 
 void completeSettings(const DefsDirArray &defaults)

@@ -10,6 +10,9 @@ namespace settings {
 
 // The settings file: the program file's path with the extension ".ini".
 QString settingsFilePath();
+// Brings the settings file back to its old content where a write of it was killed half-way, and
+// removes what such writes left beside it.
+void repairSettingsFile();
 
 // Writes every Defs directory key that is missing (in table order) with its default, then a missing
 // selection as 0. Keys that are present stay as they are, empty values included.

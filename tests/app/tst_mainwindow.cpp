@@ -7,6 +7,7 @@
 #include "app/MainUnit.h"
 #include "dialogs/MCULibs.h"
 #include "platform/WinPath.h"
+#include "platform/WriteLeftovers.h"
 #include "platform/widgets/BusyCursor.h"
 #include "platform/widgets/CheckListBox.h"
 #include "platform/widgets/ErrorBox.h"
@@ -17,6 +18,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +62,7 @@ private slots:
     void catalogueOfAnotherFolderIsRenewed();
     void settingsPointingElsewhereRenewTheCatalogue();
     void renewalCutShortIsRenewedAtTheNextSwitch();
+    void startRepairsWhatKilledWritesLeft();
     void savedCaptionOutlastsANewCompiler();
     void unwritableSettingsFileStopsStartUp();
     void earlierWindowsListsProgramFilesTypes();
@@ -362,25 +365,30 @@ void MainWindowTest::relativeDefsFolderIsInTheWorkingFolder()
 void MainWindowTest::catalogueOfAnotherFolderIsRenewed_data()
 {
     QTest::addColumn<QByteArray>("record"); // "none": no record file; <defs>: the Defs folder's host path
+    QTest::addColumn<bool>("librariesThere");
     QTest::addColumn<bool>("renewed");
-    QTest::newRow("no record: made before records were kept") << QByteArray("none") << false;
-    QTest::newRow("made from this folder") << QByteArray("\xEF\xBB\xBF<defs>\r\n") << false;
-    QTest::newRow("made from this folder, ANSI record") << QByteArray("<defs>\r\n") << false;
-    QTest::newRow("made from another folder") << QByteArray("\xEF\xBB\xBF/elsewhere/Defs\r\n") << true;
-    QTest::newRow("made from this folder in another prefix") << QByteArray("/other-prefix<defs>\r\n") << true;
-    QTest::newRow("a renewal that did not finish") << QByteArray() << true;
-    QTest::newRow("folder and more") << QByteArray("<defs>\r\n<defs>\r\n") << true;
+    QTest::newRow("no record: made before records were kept") << QByteArray("none") << true << false;
+    QTest::newRow("made from this folder") << QByteArray("\xEF\xBB\xBF<defs>\r\n") << true << false;
+    QTest::newRow("made from this folder, ANSI record") << QByteArray("<defs>\r\n") << true << false;
+    QTest::newRow("made from another folder") << QByteArray("\xEF\xBB\xBF/elsewhere/Defs\r\n") << true << true;
+    QTest::newRow("made from this folder in another prefix") << QByteArray("/other-prefix<defs>\r\n") << true << true;
+    QTest::newRow("a renewal that did not finish") << QByteArray() << true << true;
+    QTest::newRow("a renewal that did not finish, no library list") << QByteArray() << false << true;
+    QTest::newRow("no record nor library list: older files cut short") << QByteArray("none") << false << true;
+    QTest::newRow("folder and more") << QByteArray("<defs>\r\n<defs>\r\n") << true << true;
 }
 
 // Catalogue files are loaded only when they were made from the folder a renewal would read now.
 void MainWindowTest::catalogueOfAnotherFolderIsRenewed()
 {
     QFETCH(QByteArray, record);
+    QFETCH(bool, librariesThere);
     QFETCH(bool, renewed);
     const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
     m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({QStringLiteral("CAN")}));
     m_prefix->writeFile(StartDirectory + QStringLiteral("\\mP - PIC_mcus.txt"), "X1\r\n");
-    m_prefix->writeFile(StartDirectory + QStringLiteral("\\mP - PIC_libs.txt"), "Zeta\r\n");
+    if (librariesThere)
+        m_prefix->writeFile(StartDirectory + QStringLiteral("\\mP - PIC_libs.txt"), "Zeta\r\n");
     // As the program writes it: the system's own spelling of the host path ("C:\..." on Windows).
     const QByteArray defsHost = QFile::encodeName(QDir::toNativeSeparators(m_prefix->host(defs)));
     if (record != "none")
@@ -442,6 +450,42 @@ void MainWindowTest::renewalCutShortIsRenewedAtTheNextSwitch()
     QVERIFY(m_errors.isEmpty());
     QCOMPARE(m_form->CheckListBox1->items(), QStringList({"CAN", "SPI"}));
     QCOMPARE(m_prefix->readFile(libraries), QByteArray("CAN\r\nSPI\r\n"));
+}
+
+// A write killed half-way through a catalogue file left the new content short of its end (the NULs of
+// the space claimed first) beside a backup of the old content; the start writes the old content back
+// and removes what the program's own writes left, and nothing else.
+void MainWindowTest::startRepairsWhatKilledWritesLeft()
+{
+    const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
+    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({QStringLiteral("CAN")}));
+    const QString mcus = StartDirectory + QStringLiteral("\\mP - PIC_mcus.txt");
+    m_prefix->writeFile(mcus, QByteArray("A\r\nB\r\n\0\0\0\0", 10));
+    m_prefix->writeFile(StartDirectory + QStringLiteral("\\mP - PIC_libs.txt"), "CAN\r\n");
+#ifdef Q_OS_WIN
+    const QByteArray target = mcus.toUtf8();
+#else
+    const QByteArray target = QFile::encodeName(QFileInfo(m_prefix->host(mcus)).canonicalFilePath());
+#endif
+    m_prefix->writeFile(mcus + QStringLiteral(".k1LLed.chipsift-backup"), platform::backupBytes(target, "X1\r\n"));
+    m_prefix->writeFile(mcus + QStringLiteral(".Unfin1.chipsift-backup"), "Chipsift back");
+    m_prefix->writeFile(StartDirectory + QStringLiteral("\\mP - PIC_libs.txt.n3wOne.chipsift-new"), "SPI\r\n");
+    const QStringList usersOwn = {QStringLiteral("mP - PIC_mcus.txt.backup"),
+                                  QStringLiteral("mP - PIC_mcus.txt.mine00.chipsift-backup"),
+                                  QStringLiteral("Other.txt.n3wOne.chipsift-new")};
+    for (const QString &name : usersOwn)
+        m_prefix->writeFile(StartDirectory + u'\\' + name, "the user's\r\n");
+
+    startProgram();
+
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(m_prefix->readFile(mcus), QByteArray("X1\r\n"));
+    QCOMPARE(m_form->CheckListBox2->items(), QStringList({"X1"}));
+    QCOMPARE(m_form->CheckListBox1->items(), QStringList({"CAN"}));
+    QStringList expected = usersOwn
+                           + QStringList({QStringLiteral("mP - PIC_libs.txt"), QStringLiteral("mP - PIC_mcus.txt")});
+    expected.sort();
+    QCOMPARE(QDir(m_prefix->host(StartDirectory)).entryList(QDir::Files, QDir::Name), expected);
 }
 
 // The selection is saved with its caption, so a compiler installed since does not move it.

@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
+#include "platform/WriteLeftovers.h"
 
 #include "SmallDisk.h"
 #include "TestPrefix.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <csignal>
 #include <functional>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -117,6 +120,8 @@ private slots:
     void replacedFileKeepsWhatBelongsToIt();
     void failedInPlaceWriteKeepsOldFile_data();
     void failedInPlaceWriteKeepsOldFile();
+    void repairTakesBackOnlyWhatKilledWritesLeft_data();
+    void repairTakesBackOnlyWhatKilledWritesLeft();
 };
 
 void TestFileReplace::fullDiskKeepsOldFile_data()
@@ -319,6 +324,76 @@ void TestFileReplace::failedInPlaceWriteKeepsOldFile()
     QCOMPARE(prefix.readFile(listPath), oldContent);
     QCOMPARE(namesIn(work), namesBefore);
     QCOMPARE(namesIn(temp), QStringList());
+}
+
+void TestFileReplace::repairTakesBackOnlyWhatKilledWritesLeft_data()
+{
+    QTest::addColumn<QString>("folder"); // where the leftover lies: "C:\\Work" beside the file, or "C:\\Temp"
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content"); // "<whole>": a whole backup of the file's old content
+    QTest::addColumn<bool>("held");          // its writer is still at work
+    QTest::addColumn<bool>("writtenBack");
+    QTest::addColumn<bool>("removed");
+
+    const QString work = QStringLiteral("C:\\Work");
+    const QString temp = QStringLiteral("C:\\Temp");
+    const QString backup = QStringLiteral("list.txt.k1LLed.chipsift-backup");
+    const QByteArray whole("<whole>");
+    QTest::newRow("whole backup beside") << work << backup << whole << false << true << true;
+    QTest::newRow("whole backup in the temporary folder") << temp << backup << whole << false << true << true;
+    QTest::newRow("whole backup, its writer at work") << work << backup << whole << true << false << false;
+    QTest::newRow("backup killed before its first byte") << work << backup << QByteArray() << false << false << true;
+    QTest::newRow("backup killed within its mark")
+            << work << backup << QByteArray("Chipsift ba") << false << false << true;
+    QTest::newRow("backup short of its content")
+            << work << backup << backupBytes("x", oldContent).chopped(3) << false << false << true;
+    QTest::newRow("backup of another file of that name")
+            << temp << backup << backupBytes("/elsewhere/list.txt", oldContent) << false << false << false;
+    QTest::newRow("new content that never took the file's place")
+            << work << QStringLiteral("list.txt.n3wOne.chipsift-new") << QByteArray("new\r\n") << false << false
+            << true;
+    QTest::newRow("new content, its writer at work") << work << QStringLiteral("list.txt.n3wOne.chipsift-new")
+                                                     << QByteArray("new\r\n") << true << false << false;
+    QTest::newRow("the user's file of a like name") << work << QStringLiteral("list.txt.mine00.chipsift-backup")
+                                                    << QByteArray("mine\r\n") << false << false << false;
+    QTest::newRow("the user's own backup")
+            << work << QStringLiteral("list.txt.backup") << whole << false << false << false;
+    QTest::newRow("another file's new content") << work << QStringLiteral("lists.txt.n3wOne.chipsift-new")
+                                                << QByteArray("new\r\n") << false << false << false;
+}
+
+// A write killed half-way left the file neither old nor new: the repair writes a whole backup of the
+// old content back and removes what the program's writes left, unless their writer still holds them,
+// and touches nothing else.
+void TestFileReplace::repairTakesBackOnlyWhatKilledWritesLeft()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, held);
+    QFETCH(bool, writtenBack);
+    QFETCH(bool, removed);
+    TestPrefix prefix;
+    const QByteArray halfWritten("P16F84A\r\nP18\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 28);
+    prefix.writeFile(listPath, halfWritten);
+    prefix.makeDir("C:\\Temp");
+    const QString leftover = prefix.host(folder) + u'/' + name;
+    if (content == "<whole>")
+        content = backupBytes(QFile::encodeName(QFileInfo(prefix.host(listPath)).canonicalFilePath()), oldContent);
+    prefix.writeFile(folder + u'\\' + name, content);
+    QFile holder(leftover);
+    if (held)
+        QVERIFY(holder.open(QIODevice::ReadOnly) && ::flock(holder.handle(), LOCK_EX) == 0);
+    qputenv("TMPDIR", hostName(prefix.host("C:\\Temp")));
+
+    repairFileWrites(listPath);
+
+    qunsetenv("TMPDIR");
+    QCOMPARE(prefix.readFile(listPath), writtenBack ? oldContent : halfWritten);
+    QCOMPARE(!QFile::exists(leftover), removed);
+    // What the repair leaves, the file's next write takes up as well.
+    if (!held)
+        QCOMPARE(writeError(listPath, "new\r\n"), QString());
 }
 
 QTEST_APPLESS_MAIN(TestFileReplace)

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
 #include "platform/WinPath.h"
+#include "platform/WriteLeftovers.h"
 
 #include "ConformanceTable.h"
 #include "RunsUnderWine.h"
@@ -27,6 +28,7 @@ private slots:
     void listingShowsWindowsAttributes();
     void fileHeldOpenForWriting();
     void readersShareWithReaders();
+    void killedWriteIsRepaired();
     void expandFileNameAsWindows_data();
     void expandFileNameAsWindows();
     void currentDirectoryAndExistence();
@@ -150,6 +152,29 @@ void TestWindowsPlatform::readersShareWithReaders()
     const OtherHandle reader(path, GENERIC_READ, FILE_SHARE_READ);
     QVERIFY(reader.isOpen());
     QCOMPARE(readFileBytes(path), QByteArray("<LIB>x</LIB>"));
+}
+
+// A write killed half-way through the file left a backup of the old content: the repair writes it
+// back and removes it, and leaves alone what a writer still at work holds open.
+void TestWindowsPlatform::killedWriteIsRepaired()
+{
+    TestPrefix prefix;
+    const QString path = QStringLiteral("C:\\ChipsiftKilled\\list.txt");
+    prefix.writeFile(path, QByteArray("new\0\0\0", 6));
+    const QString backup = path + QStringLiteral(".k1LLed.chipsift-backup");
+    prefix.writeFile(backup, backupBytes(path.toUtf8(), "old\r\n"));
+    const QString held = path + QStringLiteral(".h3ld00.chipsift-new");
+    prefix.writeFile(held, "new\r\n");
+    {
+        const OtherHandle writer(held, GENERIC_WRITE, 0);
+        QVERIFY(writer.isOpen());
+        repairFileWrites(path);
+        QCOMPARE(prefix.readFile(path), QByteArray("old\r\n"));
+        QVERIFY(!fileExists(backup));
+        QVERIFY(fileExists(held));
+    }
+    repairFileWrites(path);
+    QVERIFY(!fileExists(held));
 }
 
 void TestWindowsPlatform::expandFileNameAsWindows_data()
