@@ -311,7 +311,7 @@ void TestTextFile::onlyRegularFilesAreRead_data()
     QTest::newRow("link to a pipe") << "link to fifo";
 }
 
-// A pipe would wait for a writer for ever and a device never end: both are refused when opened.
+// A pipe would wait for a writer for ever and a device never end: both are refused before either can.
 void TestTextFile::onlyRegularFilesAreRead()
 {
     QFETCH(QString, kind);
