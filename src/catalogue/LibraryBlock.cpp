@@ -358,8 +358,6 @@ bool LibraryBlockEnd::reached(QByteArrayView bytes)
         m_bigEndian = encoding == platform::TextEncoding::Utf16BE;
         m_from = platform::byteOrderMark(encoding).size() / (m_utf16 ? 2 : 1);
     }
-    if (m_textEnded)
-        return false;
     return m_utf16 ? reachedInUtf16(bytes) : reachedInBytes(bytes);
 }
 
@@ -383,10 +381,8 @@ bool LibraryBlockEnd::reachedInUtf16(QByteArrayView bytes)
 
     while (m_from < units) {
         const char16_t unit = unitAt(m_from);
-        if (unit == 0) {
-            m_textEnded = true;
-            return false;
-        }
+        if (unit == 0)
+            return true; // the text ends here, whatever follows
         switch (m_step) {
         case Step::StartTag:
         case Step::EndTag: {
@@ -428,8 +424,7 @@ bool LibraryBlockEnd::reachedInBytes(QByteArrayView bytes)
             if (!found) {
                 // A tag cut at the read's end is looked for again with the next read.
                 m_from = std::max(m_from, size - qsizetype(tag.size()) + 1);
-                m_textEnded = text.end != bytes.data() + size;
-                return false;
+                return text.end != bytes.data() + size; // a NUL ended the text
             }
             (m_step == Step::StartTag ? m_startTagAt : m_endTagAt) = found - text.begin;
             m_from = found - text.begin + qsizetype(tag.size());
@@ -439,8 +434,7 @@ bool LibraryBlockEnd::reachedInBytes(QByteArrayView bytes)
         const char *eol = text.lineEnd(from);
         if (eol == text.end) {
             m_from = size;
-            m_textEnded = text.end != bytes.data() + size;
-            return false;
+            return text.end != bytes.data() + size;
         }
         if (m_step == Step::EndLineEnd)
             return true;

@@ -19,10 +19,8 @@ QStringList libraryBlockNames(const QByteArray &fileBytes);
 
 // Follows a definition file's bytes as they are read, to tell when the rest cannot change what
 // libraryBlockNames gives: the line holding the first "</Libraries>" after the "<LIBRARIES>" line has
-// ended. A missing start marker, or one on the last line, needs the whole file (the error counts its
-// lines). So does a NUL before the block's end, although it ends the text: a device that reads as
-// endless NULs is then refused by the reader, which only a whole read asks. Give it one file's
-// growing bytes, from the start.
+// ended, or a NUL has ended the text. A missing start marker, or one on the last line, needs the whole
+// file (the error counts its lines). Give it one file's growing bytes, from the start.
 class LibraryBlockEnd {
 public:
     bool reached(QByteArrayView bytesSoFar);
@@ -34,8 +32,7 @@ private:
 
     enum class Step { StartTag, StartLineEnd, EndTag, EndLineEnd };
     Step m_step = Step::StartTag;
-    bool m_textEnded = false; // a NUL has ended it: nothing further is looked at
-    qsizetype m_from = -1;    // the first code unit not yet looked at; -1 before the encoding is known
+    qsizetype m_from = -1; // the first code unit not yet looked at; -1 before the encoding is known
     bool m_utf16 = false;
     bool m_bigEndian = false;
     // Where the markers were found, in bytes from the file's start (Windows-1252 and UTF-8 only).

@@ -36,11 +36,13 @@ void readOpenFile(const QString &fullPath, qint64 sizeLimit, const EnoughRead &e
     }
     if (length > sizeLimit)
         throw FileOpenError(fullPath, tooLargeReason(sizeLimit));
+    // A file with more than the first read is a regular one within the bound, whatever its start holds.
+    const qint64 size = regularSize();
     if (enough && enough(QByteArrayView(bytes.constData(), length))) {
         bytes.resize(length);
         return;
     }
-    bytes.resize(qsizetype(std::max<qint64>(regularSize(), length)) + 1);
+    bytes.resize(qsizetype(std::max<qint64>(size, length)) + 1);
     for (;;) {
         const qsizetype asked = bytes.size() - length;
         const qsizetype count = readSome(bytes.data() + length, asked);

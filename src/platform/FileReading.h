@@ -25,8 +25,8 @@ using RegularFileSize = std::function<qint64()>;
 // FirstReadSize bytes (fewer mean the file has ended there), then, unless enough takes those as
 // enough, the rest, sized by regularSize (one byte more, so that a file that grows while it is read
 // is seen to grow), up to sizeLimit (FileOpenError beyond). A file that reads as empty, or that has
-// more than the first read, is asked regularSize: a device that reads as nothing or without end is
-// refused there.
+// more than the first read, is asked regularSize: a device that reads as nothing or without end, and
+// a file beyond the bound, are refused there.
 void readOpenFile(const QString &fullPath, qint64 sizeLimit, const EnoughRead &enough, QByteArray &bytes,
                   const ReadSome &readSome, const RegularFileSize &regularSize);
 

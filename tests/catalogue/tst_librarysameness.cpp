@@ -336,9 +336,7 @@ private slots:
         const QByteArray unended = "\n<LIBRARIES>\n<ALIAS>CAN\n";
         QTest::newRow("no end marker") << head + unended + tail << head.size() + unended.size() + tail.size();
         QTest::newRow("no start marker") << head + tail << head.size() + tail.size();
-        // The text ends at the NUL, but an endless device reads as NULs: only a whole read tells them apart.
-        QTest::newRow("NUL before the block's end")
-                << head + QByteArray(1, '\0') + block + tail << head.size() + 1 + block.size() + tail.size();
+        QTest::newRow("NUL before the block's end") << head + QByteArray(1, '\0') + block + tail << first;
         QTest::newRow("NUL after the block's end") << head + block + QByteArray(1, '\0') + tail << first;
         const QByteArray utf16 = platform::encodeText(QString::fromLatin1(head + block + tail),
                                                       platform::TextEncoding::Utf16LE);
