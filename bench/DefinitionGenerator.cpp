@@ -131,6 +131,11 @@ constexpr std::array<const char *, 24> RegisterStems = {
         "RCSTA", "SSPCON", "SSPBUF", "INTCON", "PIE",   "PIR",   "IPR", "OSCCON", "WDTCON", "EECON", "EEADR", "CMCON",
 };
 
+// Draws in a row that find only names already taken before the names count as used up. The rarest
+// names come about once in 270,000 draws (once in 90,000 with --family pic), so this many misses
+// in a row do not happen while any name is left, short of the last few of all families together.
+constexpr int DrawsBeforeNamesRunOut = 2'000'000;
+
 struct Family {
     int pattern = 0;
     QString stem;
@@ -421,6 +426,7 @@ GeneratedData generateDefinitionFiles(const QString &hostDir, int count, int mea
     GeneratedData data;
     Family family;
     int familyLeft = 0;
+    int drawsSinceNewName = 0;
     while (data.files < count) {
         if (familyLeft == 0) {
             family = newFamily(rng, patternsOf(mcuFamily));
@@ -429,8 +435,16 @@ GeneratedData generateDefinitionFiles(const QString &hostDir, int count, int mea
         const QString mcu = family.stem + memberSuffix(rng, family.pattern);
         if (used.contains(mcu)) {
             familyLeft = 0; // the family's numbers are used up
+            // A family's kind of names is finite: once every one is taken, no draw finds a new one.
+            if (++drawsSinceNewName == DrawsBeforeNamesRunOut)
+                throw std::runtime_error(QStringLiteral("the MCU names of this family ran out after %1 files "
+                                                        "(no new one in %2 draws); ask for fewer")
+                                                 .arg(data.files)
+                                                 .arg(DrawsBeforeNamesRunOut)
+                                                 .toStdString());
             continue;
         }
+        drawsSinceNewName = 0;
         used.insert(mcu);
         --familyLeft;
         const qsizetype target = qsizetype(meanKb) * 1024 * rng.between(50, 150) / 100;

@@ -52,7 +52,7 @@ print()
 for name in results:
     print(f"{name:22s} mean {ms(name):6.1f} ms  median {ms(name, 'median'):6.1f} ms  min {ms(name, 'min'):6.1f} ms")
 print()
-for other, target in (("chain", 0.3), ("chain-ignoring-case", 0.3), ("floor", 0.8)):
+for other, target in (("chain", 0.25), ("chain-ignoring-case", 0.25), ("floor", 0.5)):
     share = ms("query") / ms(other)
     print(f"query/{other}: {share:.2f} (mean; target at most {target})  min/min {ms('query', 'min') / ms(other, 'min'):.2f}")
 PY

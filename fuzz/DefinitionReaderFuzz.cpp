@@ -19,10 +19,10 @@ namespace {
 
 void requireSameAsPlainRules(const QByteArray &bytes);
 
-// The input moved so that it starts a little before the edge of the reader's first piece (by as many
+// The input moved so that it starts a little before the edge of the reader's first read (by as many
 // bytes as its first byte says, in its own encoding after its byte-order mark): the tags and line
 // breaks of short inputs then fall on both sides of the edge, where the reading may stop.
-QByteArray movedToPieceEdge(const QByteArray &bytes)
+QByteArray movedToFirstReadEdge(const QByteArray &bytes)
 {
     const platform::TextEncoding encoding = platform::markedEncoding(bytes);
     const QByteArrayView mark = platform::byteOrderMark(encoding);
@@ -30,7 +30,7 @@ QByteArray movedToPieceEdge(const QByteArray &bytes)
                                    ? 2
                                    : 1;
     const qsizetype before = bytes.isEmpty() ? 0 : uchar(bytes.back()) % 64;
-    const qsizetype units = (platform::PieceSize - mark.size()) / unit - before;
+    const qsizetype units = (platform::FirstReadSize - mark.size()) / unit - before;
     return mark.toByteArray() + platform::encodeBytes(QString(units, QLatin1Char('x')), encoding)
            + bytes.mid(mark.size());
 }
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     requireSameAsPlainRules(bytes);
-    requireSameAsPlainRules(movedToPieceEdge(bytes));
+    requireSameAsPlainRules(movedToFirstReadEdge(bytes));
     return 0;
 }
 

@@ -3,6 +3,8 @@
 
 #include "McuDefinition.h"
 
+#include "platform/TextFile.h"
+
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -19,6 +21,13 @@ namespace {
 // Results that may wait for the calling thread, per reading thread: enough that a reader seldom
 // waits while the calling thread works on one result, few enough that memory stays flat.
 constexpr qsizetype WaitingPerReader = 8;
+
+// A file that is not in memory holds its reading thread until the disk has delivered it, and a disk
+// (a solid-state one most of all) answers many requests at once; with the files in memory, threads
+// beyond the cores would only take turns.
+constexpr int ReadsInFlight = 8;
+// Files looked at to tell whether the files are in memory: few, as each costs three system calls.
+constexpr qsizetype Probes = 4;
 
 DefinitionRead readFile(const QString &fullPath)
 {
@@ -117,9 +126,15 @@ private:
 
 } // namespace
 
-int defaultDefinitionReaders()
+int definitionReadersFor(const QStringList &fullPaths)
 {
-    return int(std::max(1u, std::thread::hardware_concurrency()));
+    const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+    const qsizetype count = fullPaths.size();
+    for (qsizetype probe = 0; probe < std::min(count, Probes); ++probe) {
+        if (!platform::fileStartInMemory(fullPaths.at(probe * count / Probes)))
+            return std::max(cores, ReadsInFlight);
+    }
+    return cores;
 }
 
 void readDefinitions(const QStringList &mcuNames,
@@ -139,6 +154,8 @@ void readDefinitionFiles(const QStringList &fullPaths,
     if (fullPaths.isEmpty())
         return;
     const qsizetype fileCount = fullPaths.size();
+    if (readers == ReadersForTheFiles)
+        readers = definitionReadersFor(fullPaths);
     const qsizetype readerCount = std::clamp<qsizetype>(readers, 1, fileCount);
     ReadQueue queue(fullPaths, readerCount * WaitingPerReader);
     std::vector<std::jthread> helpers;

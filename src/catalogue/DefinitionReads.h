@@ -23,8 +23,12 @@ struct DefinitionRead {
     }
 };
 
-// How many files readDefinitions reads at once unless told otherwise: one per core.
-int defaultDefinitionReaders();
+// How many files readDefinitions reads at once unless told otherwise: one per core when a few files
+// spread over the list are in memory already (the files of one folder mostly are or are not), else
+// at least eight, so that the disk has many reads to answer at once.
+int definitionReadersFor(const QStringList &fullPaths);
+// readDefinitions' number of readers that asks definitionReadersFor.
+constexpr int ReadersForTheFiles = 0;
 
 // Reads the libraries of each named MCU (as ReadMcuLibraries names its file, relative to the current
 // directory) and hands every result to take on the calling thread, in list order. An error is handed
@@ -37,11 +41,11 @@ int defaultDefinitionReaders();
 // stops the reading and leaves readDefinitions once the other threads have finished their file.
 void readDefinitions(const QStringList &mcuNames,
                      const std::function<bool(qsizetype index, const DefinitionRead &read)> &take,
-                     int readers = defaultDefinitionReaders());
+                     int readers = ReadersForTheFiles);
 
 // The same for files named by full paths, each read as named (no extension replaced).
 void readDefinitionFiles(const QStringList &fullPaths,
                          const std::function<bool(qsizetype index, const DefinitionRead &read)> &take,
-                         int readers = defaultDefinitionReaders());
+                         int readers = ReadersForTheFiles);
 
 } // namespace catalogue

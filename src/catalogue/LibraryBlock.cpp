@@ -326,7 +326,7 @@ QStringList byteBlockNames(const QByteArray &fileBytes, bool utf8, const KnownTa
 
 QStringList libraryBlockNames(const QByteArray &fileBytes, const LibraryBlockEnd &found)
 {
-    const bool bothFound = found.m_unitSize == 1 && found.m_startTagAt >= 0 && found.m_endTagAt >= 0;
+    const bool bothFound = !found.m_utf16 && found.m_startTagAt >= 0 && found.m_endTagAt >= 0;
     if (!bothFound)
         return libraryBlockNames(fileBytes);
     const KnownTags known{fileBytes.constData() + found.m_startTagAt, fileBytes.constData() + found.m_endTagAt};
@@ -354,18 +354,19 @@ bool LibraryBlockEnd::reached(QByteArrayView bytes)
         if (bytes.size() < 3)
             return false;
         const platform::TextEncoding encoding = platform::markedEncoding(bytes);
-        m_unitSize = encoding == platform::TextEncoding::Utf16LE || encoding == platform::TextEncoding::Utf16BE ? 2 : 1;
+        m_utf16 = encoding == platform::TextEncoding::Utf16LE || encoding == platform::TextEncoding::Utf16BE;
         m_bigEndian = encoding == platform::TextEncoding::Utf16BE;
-        m_from = platform::byteOrderMark(encoding).size() / m_unitSize;
+        m_from = platform::byteOrderMark(encoding).size() / (m_utf16 ? 2 : 1);
     }
-    if (m_unitSize == 1)
-        return reachedInBytes(bytes);
+    return m_utf16 ? reachedInUtf16(bytes) : reachedInBytes(bytes);
+}
+
+// UTF-16: units start after the two-byte mark, so unit i is at byte 2 i (an odd last byte is none).
+bool LibraryBlockEnd::reachedInUtf16(QByteArrayView bytes)
+{
     const auto *data = reinterpret_cast<const uchar *>(bytes.data());
-    // UTF-16 units start after the two-byte mark, so unit i is at byte 2 i (an odd last byte is none).
-    const qsizetype units = bytes.size() / m_unitSize;
+    const qsizetype units = bytes.size() / 2;
     const auto unitAt = [&](qsizetype i) -> char16_t {
-        if (m_unitSize == 1)
-            return data[i];
         const uchar first = data[2 * i];
         const uchar second = data[2 * i + 1];
         return m_bigEndian ? char16_t(first << 8 | second) : char16_t(second << 8 | first);
@@ -387,7 +388,7 @@ bool LibraryBlockEnd::reached(QByteArrayView bytes)
         case Step::EndTag: {
             const std::string_view tag = m_step == Step::StartTag ? StartTag : EndTag;
             if (units - m_from < qsizetype(tag.size()))
-                return false; // the tag may yet come with the next piece
+                return false; // the tag may yet come with the next read
             if (tagAt(m_from, tag)) {
                 m_step = m_step == Step::StartTag ? Step::StartLineEnd : Step::EndLineEnd;
                 m_from += qsizetype(tag.size());
@@ -421,7 +422,7 @@ bool LibraryBlockEnd::reachedInBytes(QByteArrayView bytes)
             const std::string_view tag = m_step == Step::StartTag ? StartTag : EndTag;
             const char *found = text.find(from, text.end, tag);
             if (!found) {
-                // A tag cut at the piece's end is looked for again with the next piece.
+                // A tag cut at the read's end is looked for again with the next read.
                 m_from = std::max(m_from, size - qsizetype(tag.size()) + 1);
                 return text.end != bytes.data() + size; // a NUL ended the text
             }

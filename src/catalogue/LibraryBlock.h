@@ -19,8 +19,8 @@ QStringList libraryBlockNames(const QByteArray &fileBytes);
 
 // Follows a definition file's bytes as they are read, to tell when the rest cannot change what
 // libraryBlockNames gives: the line holding the first "</Libraries>" after the "<LIBRARIES>" line has
-// ended, or a NUL has ended the text. A missing start marker, or one on the last line, needs the
-// whole file (the error counts its lines). Give it one file's growing bytes, from the start.
+// ended, or a NUL has ended the text. A missing start marker, or one on the last line, needs the whole
+// file (the error counts its lines). Give it one file's growing bytes, from the start.
 class LibraryBlockEnd {
 public:
     bool reached(QByteArrayView bytesSoFar);
@@ -28,11 +28,12 @@ public:
 private:
     friend QStringList libraryBlockNames(const QByteArray &fileBytes, const LibraryBlockEnd &found);
     bool reachedInBytes(QByteArrayView bytes);
+    bool reachedInUtf16(QByteArrayView bytes);
 
     enum class Step { StartTag, StartLineEnd, EndTag, EndLineEnd };
     Step m_step = Step::StartTag;
     qsizetype m_from = -1; // the first code unit not yet looked at; -1 before the encoding is known
-    int m_unitSize = 1;
+    bool m_utf16 = false;
     bool m_bigEndian = false;
     // Where the markers were found, in bytes from the file's start (Windows-1252 and UTF-8 only).
     qsizetype m_startTagAt = -1;

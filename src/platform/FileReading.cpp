@@ -18,27 +18,41 @@ QString tooLargeReason(qint64 sizeLimit)
     return QStringLiteral("The file is larger than %1 bytes, more than a file of its kind holds.").arg(sizeLimit);
 }
 
-void readOpenFile(const QString &fullPath, qint64 expectedSize, qint64 sizeLimit, const EnoughRead &enough,
-                  QByteArray &bytes, const ReadSome &readSome)
+void readOpenFile(const QString &fullPath, qint64 sizeLimit, const EnoughRead &enough, QByteArray &bytes,
+                  const ReadSome &readSome, const RegularFileSize &regularSize)
 {
-    bytes.resize(qsizetype(expectedSize) + 1);
-    qsizetype length = 0;
-    // Each piece asks for no more than its share, so that a file can be left once enough is read.
-    qsizetype pieceEnd = enough ? std::min(PieceSize, bytes.size()) : bytes.size();
+    const qsizetype first = qsizetype(std::min<qint64>(FirstReadSize, sizeLimit + 1));
+    bytes.resize(first);
+    qsizetype length = readSome(bytes.data(), first);
+    // A short read of a regular file is its end: no further call only to find it.
+    if (length > 0 && length < first) {
+        bytes.resize(length);
+        return;
+    }
+    if (length == 0) {
+        regularSize();
+        bytes.clear();
+        return;
+    }
+    if (length > sizeLimit)
+        throw FileOpenError(fullPath, tooLargeReason(sizeLimit));
+    // A file with more than the first read is a regular one within the bound, whatever its start holds.
+    const qint64 size = regularSize();
+    if (enough && enough(QByteArrayView(bytes.constData(), length))) {
+        bytes.resize(length);
+        return;
+    }
+    bytes.resize(qsizetype(std::max<qint64>(size, length)) + 1);
     for (;;) {
-        if (length == bytes.size()) {
-            if (length > sizeLimit)
-                throw FileOpenError(fullPath, tooLargeReason(sizeLimit));
-            bytes.resize(qsizetype(std::min<qint64>(2 * qint64(length), sizeLimit + 1)));
-        }
-        if (length == pieceEnd)
-            pieceEnd = std::min(2 * length, bytes.size());
-        const qsizetype count = readSome(bytes.data() + length, pieceEnd - length);
-        if (count == 0)
-            break;
+        const qsizetype asked = bytes.size() - length;
+        const qsizetype count = readSome(bytes.data() + length, asked);
         length += count;
-        if (enough && length == pieceEnd && enough(QByteArrayView(bytes.constData(), length)))
+        if (count < asked)
             break;
+        // The file has grown since its size was taken.
+        if (length > sizeLimit)
+            throw FileOpenError(fullPath, tooLargeReason(sizeLimit));
+        bytes.resize(qsizetype(std::min<qint64>(2 * qint64(length), sizeLimit + 1)));
     }
     bytes.resize(length);
 }

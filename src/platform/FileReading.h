@@ -6,7 +6,7 @@
 #include <functional>
 
 // What every system's file reader shares once the file is open: the reasons it refuses a file, and
-// the reading itself, whole or in pieces.
+// the reading itself, whole or its start.
 namespace platform {
 
 // A pipe, a device or a socket would wait for a writer for ever, or never end.
@@ -18,12 +18,16 @@ QString tooLargeReason(qint64 sizeLimit);
 // system's FileOpenError when the read fails.
 using ReadSome = std::function<qsizetype(char *data, qsizetype count)>;
 
-// Reads the open file of fullPath from its start into bytes: straight into the array, sized by
-// expectedSize (one byte more, so that the read that finds the end needs no growth), which grows only
-// for a file that grows while it is read, up to sizeLimit (FileOpenError beyond). With enough, in
-// pieces (the first of PieceSize bytes, each further one as large as all before it) until enough says
-// so or the file ends.
-void readOpenFile(const QString &fullPath, qint64 expectedSize, qint64 sizeLimit, const EnoughRead &enough,
-                  QByteArray &bytes, const ReadSome &readSome);
+// The size of the open file; throws FileOpenError when it is no regular file or larger than its bound.
+using RegularFileSize = std::function<qint64()>;
+
+// Reads the open file of fullPath from its start into bytes, straight into the array: first
+// FirstReadSize bytes (fewer mean the file has ended there), then, unless enough takes those as
+// enough, the rest, sized by regularSize (one byte more, so that a file that grows while it is read
+// is seen to grow), up to sizeLimit (FileOpenError beyond). A file that reads as empty, or that has
+// more than the first read, is asked regularSize: a device that reads as nothing or without end, and
+// a file beyond the bound, are refused there.
+void readOpenFile(const QString &fullPath, qint64 sizeLimit, const EnoughRead &enough, QByteArray &bytes,
+                  const ReadSome &readSome, const RegularFileSize &regularSize);
 
 } // namespace platform

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace platform {
@@ -30,44 +31,39 @@ QString reasonFor(const QString &fullPath, int errnoValue, int fallback)
     return systemReason(errnoValue);
 }
 
-// Everything that is checked before a byte is read, for every reader: the file opens (the name as
-// written first, which needs no lookup when it is exact, else the whole way), it is a regular file
-// (a pipe would wait for a writer for ever, a device never end), and it is no larger than sizeLimit.
-// Returns the open descriptor and the file's size.
-int openForReading(const QString &fullPath, qint64 sizeLimit, qint64 &size)
+// Opens the file for reading: the name as written first, which needs no lookup when it is exact,
+// else the whole way. Not blocking, so that opening a pipe does not wait for a writer; reading a
+// regular file is not changed by it.
+int openForReading(const QString &fullPath)
 {
-    // Not blocking, so that opening a pipe does not wait for a writer; cleared once it is a file.
     const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
     const QString written = hostPathAsWritten(fullPath);
     int fd = written.isEmpty() ? -1 : ::open(toHostName(written).constData(), flags);
+    if (fd >= 0)
+        return fd;
+    const QString host = hostPath(fullPath);
+    if (host.isEmpty())
+        throw FileOpenError(fullPath, systemReason(ENOTDIR));
+    fd = ::open(toHostName(host).constData(), flags);
     if (fd < 0) {
-        const QString host = hostPath(fullPath);
-        if (host.isEmpty())
-            throw FileOpenError(fullPath, systemReason(ENOTDIR));
-        fd = ::open(toHostName(host).constData(), flags);
-        if (fd < 0) {
-            const int error = errno;
-            throw FileOpenError(fullPath, reasonFor(fullPath, error, EACCES));
-        }
+        const int error = errno;
+        throw FileOpenError(fullPath, reasonFor(fullPath, error, EACCES));
     }
+    return fd;
+}
+
+qint64 regularFileSize(int fd, const QString &fullPath, qint64 sizeLimit)
+{
     struct stat status;
     if (::fstat(fd, &status) != 0) {
         const int error = errno;
-        ::close(fd);
         throw FileOpenError(fullPath, reasonFor(fullPath, error, EACCES));
     }
-    // A folder is refused by its read, as Windows refuses it ("Access is denied.").
-    if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
-        ::close(fd);
+    if (!S_ISREG(status.st_mode))
         throw FileOpenError(fullPath, notRegularFileReason());
-    }
-    if (status.st_size > sizeLimit) {
-        ::close(fd);
+    if (status.st_size > sizeLimit)
         throw FileOpenError(fullPath, tooLargeReason(sizeLimit));
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    size = qint64(status.st_size);
-    return fd;
+    return qint64(status.st_size);
 }
 
 } // namespace
@@ -75,20 +71,41 @@ int openForReading(const QString &fullPath, qint64 sizeLimit, qint64 &size)
 void readFileBytes(const QString &windowsPath, QByteArray &bytes, qint64 sizeLimit, const EnoughRead &enough)
 {
     const QString fullPath = expandFileName(windowsPath);
-    qint64 expected = 0;
-    const int fd = openForReading(fullPath, sizeLimit, expected);
+    const int fd = openForReading(fullPath);
     const auto closeFile = qScopeGuard([fd] { ::close(fd); });
-    readOpenFile(fullPath, expected, sizeLimit, enough, bytes, [&](char *data, qsizetype count) {
+    qint64 offset = 0;
+    const auto readSome = [&](char *data, qsizetype count) {
         for (;;) {
-            const ssize_t done = ::read(fd, data, size_t(count));
-            if (done >= 0)
+            // At an offset, which a pipe, socket or terminal refuses (ESPIPE) instead of waiting. A
+            // folder refuses the read, as Windows refuses it ("Access is denied.").
+            const ssize_t done = ::pread(fd, data, size_t(count), off_t(offset));
+            if (done >= 0) {
+                offset += done;
                 return qsizetype(done);
-            if (errno != EINTR) {
-                const int error = errno;
-                throw FileOpenError(fullPath, reasonFor(fullPath, error, EACCES));
             }
+            const int error = errno;
+            if (error == ESPIPE)
+                throw FileOpenError(fullPath, notRegularFileReason());
+            if (error != EINTR)
+                throw FileOpenError(fullPath, reasonFor(fullPath, error, EACCES));
         }
-    });
+    };
+    readOpenFile(fullPath, sizeLimit, enough, bytes, readSome,
+                 [&] { return regularFileSize(fd, fullPath, sizeLimit); });
+}
+
+bool fileStartInMemory(const QString &windowsPath)
+{
+    try {
+        const int fd = openForReading(expandFileName(windowsPath));
+        const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+        char first;
+        iovec vector{&first, 1};
+        // Fails with EAGAIN, instead of waiting, when the byte would come from the disk.
+        return ::preadv2(fd, &vector, 1, 0, RWF_NOWAIT) >= 0 || errno != EAGAIN;
+    } catch (const FileOpenError &) {
+        return true;
+    }
 }
 
 void writeFileBytes(const QString &windowsPath, const QByteArray &bytes)

@@ -45,14 +45,21 @@ QByteArray readFileBytes(const QString &windowsPath);
 // The same into bytes, reusing its capacity: for reading many files one after another.
 void readFileBytes(const QString &windowsPath, QByteArray &bytes);
 // The same for a kind of file that is never near sizeLimit bytes: a larger one is refused
-// (FileOpenError) before it is read.
+// (FileOpenError) before more than its first read is read.
 void readFileBytes(const QString &windowsPath, QByteArray &bytes, qint64 sizeLimit);
 // Tells, from the bytes read so far (from the file's start), whether the rest can be left unread.
 using EnoughRead = std::function<bool(QByteArrayView bytesSoFar)>;
-// The file's start into bytes, read in pieces (the first of PieceSize bytes, each further one as
-// large as all before it) until enough says so or the file ends.
+// The file's start into bytes: its first FirstReadSize bytes, and the rest only when enough does not
+// take those as enough.
 void readFileBytes(const QString &windowsPath, QByteArray &bytes, qint64 sizeLimit, const EnoughRead &enough);
-constexpr qsizetype PieceSize = 16 * 1024;
+// Every read begins with one read of this many bytes. Entering the kernel costs as much as copying
+// tens of kilobytes, so it is large: most definition files end within it, and the rest of a larger
+// one is read with one more call.
+constexpr qsizetype FirstReadSize = 64 * 1024;
+// Whether the file's start is in memory already, so that reading it waits for no disk; asked without
+// reading from the disk. True for a file that cannot be opened or read (nothing to wait for); false
+// where the system cannot tell.
+bool fileStartInMemory(const QString &windowsPath);
 // Replaces the file only once the new content is completely written and on the disk, so a failed
 // write leaves the old file whole; what belongs to the file (owner, bits, links, ACLs) stays.
 // FileCreateError when it cannot be created or written, with the system's reason.

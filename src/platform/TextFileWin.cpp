@@ -216,16 +216,25 @@ void readFileBytes(const QString &windowsPath, QByteArray &bytes, qint64 sizeLim
         throw FileOpenError(fullPath, windowsReason(::GetLastError()));
     if (::GetFileType(file.get()) != FILE_TYPE_DISK)
         throw FileOpenError(fullPath, notRegularFileReason());
-    LARGE_INTEGER size{};
-    const qint64 expected = ::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0 ? qint64(size.QuadPart) : 0;
-    if (expected > sizeLimit)
-        throw FileOpenError(fullPath, tooLargeReason(sizeLimit));
-    readOpenFile(fullPath, expected, sizeLimit, enough, bytes, [&](char *data, qsizetype count) {
+    const auto readSome = [&](char *data, qsizetype count) {
         DWORD done = 0;
         if (!::ReadFile(file.get(), data, DWORD(std::min<qsizetype>(count, 1 << 30)), &done, nullptr))
             throw FileOpenError(fullPath, windowsReason(::GetLastError()));
         return qsizetype(done);
+    };
+    readOpenFile(fullPath, sizeLimit, enough, bytes, readSome, [&] {
+        LARGE_INTEGER size{};
+        if (!::GetFileSizeEx(file.get(), &size))
+            throw FileOpenError(fullPath, windowsReason(::GetLastError()));
+        if (size.QuadPart > sizeLimit)
+            throw FileOpenError(fullPath, tooLargeReason(sizeLimit));
+        return qint64(size.QuadPart);
     });
+}
+
+bool fileStartInMemory(const QString &)
+{
+    return false; // Windows does not tell without reading
 }
 
 void writeFileBytes(const QString &windowsPath, const QByteArray &bytes)

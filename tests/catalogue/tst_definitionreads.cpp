@@ -11,6 +11,12 @@
 
 #include <optional>
 #include <stdexcept>
+#include <thread>
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 using namespace catalogue;
 
@@ -166,6 +172,42 @@ private slots:
                                                              },
                                                              4));
         QCOMPARE(last, qsizetype(5));
+    }
+
+    // One reader per core while the files are in memory; many reads in flight once a file looked at
+    // (the first of each quarter of the list) would come from the disk.
+    void readersFollowWhetherFilesAreInMemory_data()
+    {
+        QTest::addColumn<int>("onDisk");
+        QTest::addColumn<bool>("many");
+        QTest::newRow("all in memory") << -1 << false;
+        QTest::newRow("the first on disk") << 0 << true;
+        QTest::newRow("the first of the second half on disk") << 4 << true;
+        QTest::newRow("one not looked at on disk") << 5 << false;
+    }
+    void readersFollowWhetherFilesAreInMemory()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("Windows does not tell whether a file is in memory");
+#else
+        QFETCH(int, onDisk);
+        QFETCH(bool, many);
+        const QStringList names = writeMcus(8, -1);
+        QStringList fullPaths;
+        for (const QString &name : names)
+            fullPaths.append(definitionFilePath(name));
+        if (onDisk >= 0) {
+            // Written out, then let go of: the next read would have to wait for the disk.
+            const QByteArray host = QFile::encodeName(m_prefix->host(fullPaths.at(onDisk)));
+            const int fd = ::open(host.constData(), O_RDONLY);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::fdatasync(fd), 0);
+            QCOMPARE(::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED), 0);
+            ::close(fd);
+        }
+        const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+        QCOMPARE(definitionReadersFor(fullPaths), many ? std::max(cores, 8) : cores);
+#endif
     }
 };
 

@@ -286,8 +286,9 @@ private slots:
                                        ? 2
                                        : 1;
         const qsizetype mark = platform::byteOrderMark(textEncoding).size();
-        // Every position of the text across the first and the second edge (16 and 32 KiB).
-        for (const qsizetype edge : {platform::PieceSize, 2 * platform::PieceSize}) {
+        // Every position of the text across the first read's edge, and across the end of a file of
+        // exactly that size.
+        for (const qsizetype edge : {platform::FirstReadSize, platform::FirstReadSize + 1}) {
             for (qsizetype shift = 1; shift <= text.size() + 1; ++shift) {
                 const qsizetype units = (edge - mark) / unit - text.size() + shift;
                 compareReaders(padded(bytes, units));
@@ -303,15 +304,15 @@ private slots:
         QRandomGenerator random(20261215);
         for (int i = 0; i < 400; ++i) {
             const QByteArray bytes = randomFile(random);
-            compareReaders(padded(bytes, platform::PieceSize / 2 - random.bounded(0, 64)));
-            compareReaders(padded(bytes, platform::PieceSize - random.bounded(0, 64)));
+            compareReaders(padded(bytes, platform::FirstReadSize / 2 - random.bounded(0, 64)));
+            compareReaders(padded(bytes, platform::FirstReadSize - random.bounded(0, 64)));
             if (QTest::currentTestFailed())
                 return;
         }
     }
 
-    // What is left unread: everything after the piece holding the end of the block's last line, and
-    // nothing of a file whose block has no end marker.
+    // What is left unread: everything after the first read when the block's last line ends within
+    // it, nothing otherwise.
     void readingStopsAfterTheBlock_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -319,19 +320,30 @@ private slots:
         const QByteArray head(20000, 'x');
         const QByteArray tail(1 << 20, 'y');
         const QByteArray block = "\n<LIBRARIES>\n<ALIAS>CAN</ALIAS>\n</Libraries>\n";
-        QTest::newRow("end marker in the second piece") << head + block + tail << 2 * platform::PieceSize;
-        QTest::newRow("end marker in the first piece") << block + tail << platform::PieceSize;
-        // The end tag cut by the second piece's edge is found with the third piece.
-        const QByteArray cutHead(2 * platform::PieceSize - 5 - (block.size() - 14), 'x');
-        QTest::newRow("end marker across an edge") << cutHead + block + tail << 4 * platform::PieceSize;
+        const qsizetype first = platform::FirstReadSize;
+        QTest::newRow("end marker in the first read") << head + block + tail << first;
+        QTest::newRow("end marker at the file's start") << block + tail << first;
+        const QByteArray longHead(first, 'x');
+        QTest::newRow("end marker after the first read")
+                << longHead + block + tail << longHead.size() + block.size() + tail.size();
+        // The end tag cut by the first read's edge is found only in the whole file.
+        const QByteArray cutHead(first - 5 - (block.size() - 14), 'x');
+        QTest::newRow("end marker across the edge")
+                << cutHead + block + tail << cutHead.size() + block.size() + tail.size();
+        // The line end that closes the block's last line is the first read's last byte.
+        const QByteArray edgeHead(first - block.size(), 'x');
+        QTest::newRow("block's last line ends at the edge") << edgeHead + block + tail << first;
         const QByteArray unended = "\n<LIBRARIES>\n<ALIAS>CAN\n";
         QTest::newRow("no end marker") << head + unended + tail << head.size() + unended.size() + tail.size();
         QTest::newRow("no start marker") << head + tail << head.size() + tail.size();
-        QTest::newRow("NUL ends the text") << head + QByteArray(1, '\0') + tail << 2 * platform::PieceSize;
+        QTest::newRow("NUL before the block's end") << head + QByteArray(1, '\0') + block + tail << first;
+        QTest::newRow("NUL after the block's end") << head + block + QByteArray(1, '\0') + tail << first;
         const QByteArray utf16 = platform::encodeText(QString::fromLatin1(head + block + tail),
                                                       platform::TextEncoding::Utf16LE);
-        QTest::newRow("UTF-16") << utf16 << 4 * platform::PieceSize;
+        QTest::newRow("UTF-16") << utf16 << first;
         QTest::newRow("small file") << block << block.size();
+        QTest::newRow("file as long as the first read") << longHead << first;
+        QTest::newRow("file one byte longer") << longHead + "x" << first + 1;
     }
     void readingStopsAfterTheBlock()
     {

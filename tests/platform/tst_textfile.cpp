@@ -39,6 +39,8 @@ private slots:
     void onlyRegularFilesAreRead();
     void sizeLimitRefusesLargerFiles_data();
     void sizeLimitRefusesLargerFiles();
+    void enoughAfterTheFirstReadKeepsTheChecks_data();
+    void enoughAfterTheFirstReadKeepsTheChecks();
     void openErrorsNameFullPath_data();
     void openErrorsNameFullPath();
     void createErrorsNameFullPath_data();
@@ -311,7 +313,7 @@ void TestTextFile::onlyRegularFilesAreRead_data()
     QTest::newRow("link to a pipe") << "link to fifo";
 }
 
-// A pipe would wait for a writer for ever and a device never end: both are refused when opened.
+// A pipe would wait for a writer for ever and a device never end: both are refused before either can.
 void TestTextFile::onlyRegularFilesAreRead()
 {
     QFETCH(QString, kind);
@@ -367,6 +369,40 @@ void TestTextFile::sizeLimitRefusesLargerFiles()
         QCOMPARE(error.message(), QStringLiteral("Cannot open file \"C:\\Work\\big.mlk\". The file is larger than %1 "
                                                  "bytes, more than a file of its kind holds.")
                                           .arg(limit));
+    }
+}
+
+void TestTextFile::enoughAfterTheFirstReadKeepsTheChecks_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("file beyond the bound")
+            << "large"
+            << QStringLiteral("The file is larger than %1 bytes, more than a file of its kind holds.")
+                       .arg(FirstReadSize + 1);
+    QTest::newRow("link to an endless device") << "zero"
+                                               << "It is not a regular file (a pipe, device or socket).";
+}
+
+// A reader that has enough after the first read still refuses what has more than it, and is no
+// regular file or larger than the bound.
+void TestTextFile::enoughAfterTheFirstReadKeepsTheChecks()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+
+    TestPrefix prefix;
+    prefix.makeDir("C:\\Work");
+    if (kind == QLatin1String("large"))
+        prefix.writeFile("C:\\Work\\X.mlk", QByteArray(FirstReadSize + 2, 'x'));
+    else
+        QCOMPARE(::symlink("/dev/zero", QFile::encodeName(prefix.host("C:\\Work\\X.mlk")).constData()), 0);
+    QByteArray bytes;
+    try {
+        readFileBytes("C:\\Work\\X.mlk", bytes, FirstReadSize + 1, [](QByteArrayView) { return true; });
+        QFAIL("no FileOpenError");
+    } catch (const FileOpenError &error) {
+        QCOMPARE(error.message(), QStringLiteral("Cannot open file \"C:\\Work\\X.mlk\". ") + reason);
     }
 }
 
