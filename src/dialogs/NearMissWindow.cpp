@@ -8,6 +8,7 @@
 #include "catalogue/McuDefinition.h"
 #include "catalogue/NearMissSearch.h"
 #include "catalogue/Report.h"
+#include "platform/WinPath.h"
 #include "platform/widgets/BusyCursor.h"
 #include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/OnError.h"
