@@ -53,7 +53,7 @@ QPushButton *button(QWidget *parent, const QString &caption, const QRect &geomet
 
 void TForm1::createControls()
 {
-    setWindowTitle(QStringLiteral("Chipsift/dsPIC/PIC32 v2.2"));
+    setWindowTitle(QStringLiteral(CHIPSIFT_WINDOW_TITLE));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setFont(windowFont());
