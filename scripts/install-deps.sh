@@ -9,7 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev libicu-dev
   fonts-liberation fonts-wine
-  xvfb xauth x11-utils poppler-utils
+  xvfb xauth x11-utils xdotool poppler-utils
   python3
   help2man hyperfine
   clang-format

@@ -275,7 +275,8 @@ void MainWindowTest::relativeWinePrefixIsRefused()
     qputenv("WINEPREFIX", "../..");
     m_form = std::make_unique<app::TForm1>();
     m_form->show();
-    QTest::qWait(300);
+    // The start-up sequence raises the error and ends with it.
+    QTRY_VERIFY(!m_errors.isEmpty());
     const QStringList errors = m_errors;
     const bool started = m_form->Timer1->isActive() || m_form->RadioGroup1->count() > 0;
     qputenv("WINEPREFIX", absolutePrefix);

@@ -228,10 +228,10 @@ private slots:
 
         QTest::keyClick(&field, key, modifiers);
 
-        // A mnemonic clicks its button a moment after the key.
-        QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), clicks, 500);
-        QTest::qWait(clicks == 0 ? 200 : 0);
-        QCOMPARE(clicked.count(), clicks);
+        // A mnemonic presses its button at once and clicks it when the press ends: a button that is
+        // not down now is never clicked by this key.
+        QCOMPARE(save.isDown(), clicks == 1);
+        QTRY_COMPARE(clicked.count(), clicks);
         QCOMPARE(multiLine ? memo.toPlainText() : line.text(), textAfter);
     }
 
