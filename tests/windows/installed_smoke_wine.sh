@@ -43,23 +43,34 @@ printf '<MCU>\r\n<LIBRARIES>\r\n<ALIAS>ADC</ALIAS>\r\n<ALIAS>UART</ALIAS>\r\n</L
 wineserver -w
 
 # Started in its own folder, as the Start-menu entry starts it: the start-up renews the lists of the
-# type whose Defs folder exists and writes them, and the settings file, beside the program.
+# type whose Defs folder exists and writes them, and the settings file, beside the program. Its last
+# step stores the selected type's caption in the settings file; the wait ends there, and on a loaded
+# machine (Wine's start alone can take a minute) it waits up to ten minutes.
 (cd "$programs" && xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   title="$1"
   wine Chipsift.exe & pid=$!
-  found=""
-  for _ in $(seq 1800); do
-    windows=$(xwininfo -root -tree 2>&1)
-    if grep -qF "\"$title\"" <<<"$windows" && [ -s "mC - PIC_libs.txt" ]; then
+  seen() {
+    window=$(grep -cF "\"$title\"" <<<"$(xwininfo -root -tree 2>&1)" || true)
+    caption=$(grep -s "^Caption=" Chipsift.ini || true)
+  }
+  found="" ended=""
+  while [ $SECONDS -lt 600 ]; do
+    seen
+    if [ "$window" -gt 0 ] && [ -s "mC - PIC_mcus.txt" ] && [ -s "mC - PIC_libs.txt" ] && [ -n "$caption" ]; then
       found=yes; break
     fi
-    kill -0 "$pid" 2>/dev/null || { echo "the program ended"; break; }
-    sleep 0.1
+    kill -0 "$pid" 2>/dev/null || { ended=yes; break; }
+    sleep 0.2
   done
+  seen
   wineserver -k 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  [ -n "$found" ] || { echo "no main window or no catalogue files; the windows and files were:"; echo "$windows";
-                       ls -la; exit 1; }
+  [ -n "$found" ] && exit 0
+  echo "after $SECONDS s the start-up had not ended: the program ${ended:+had ended}${ended:-still ran}," \
+       "main windows titled \"$title\": $window, stored caption: ${caption:-none}; the program folder held:"
+  ls -la
+  echo "Chipsift.ini:"; cat Chipsift.ini 2>/dev/null || echo "(none)"
+  exit 1
 ' bash "$title")
 [ "$(cat "$programs/mC - PIC_mcus.txt")" = $'P16F877A\r\nP18F452\r' ] || fail "unexpected MCU catalogue"
 [ "$(cat "$programs/mC - PIC_libs.txt")" = $'ADC\r\nCAN\r\nUART\r' ] || fail "unexpected library catalogue"
