@@ -35,7 +35,7 @@ const QString setupPath = QStringLiteral("C:\\Chipsift\\Chipsift.ini");
 
 } // namespace
 
-class EditorTest : public QObject {
+class TestEditor : public QObject {
     Q_OBJECT
 
 private slots:
@@ -589,5 +589,5 @@ private:
     QStringList m_errors;
 };
 
-QTEST_MAIN(EditorTest)
+QTEST_MAIN(TestEditor)
 #include "tst_editor.moc"

@@ -20,7 +20,7 @@
 
 // The toolkit pieces report only what the user does, so that commands setting many ticks or
 // selecting on the user's behalf decide themselves when the counters and handlers run.
-class WidgetsTest : public QObject {
+class TestWidgets : public QObject {
     Q_OBJECT
 
     static QStringList shownItems(const platform::CheckListBox &list)
@@ -423,5 +423,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WidgetsTest)
+QTEST_MAIN(TestWidgets)
 #include "tst_widgets.moc"
