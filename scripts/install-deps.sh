@@ -6,7 +6,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-svg-dev libgl-dev libicu-dev
   fonts-liberation fonts-wine
   xvfb xauth x11-utils xdotool poppler-utils
