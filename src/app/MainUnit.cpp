@@ -172,10 +172,11 @@ void TForm1::RadioGroup1Click()
 {
     Button2->hide();
     platform::setHourglassCursor();
-    const OnError restore([this] {
+    const auto restore = [this] {
         platform::resetCursor();
         Button2->show();
-    });
+    };
+    const OnError restoreOnError(restore);
     Memo1->clear();
     platform::processPendingMessages();
 
@@ -189,8 +190,7 @@ void TForm1::RadioGroup1Click()
     else
         Button1Click();
 
-    platform::resetCursor();
-    Button2->show();
+    restore();
     UpdateMcuCounter();
     UpdateLibraryCounter();
     settings::storeSelection(RadioGroup1->itemIndex(), RadioGroup1->item(RadioGroup1->itemIndex()));
@@ -205,12 +205,13 @@ void TForm1::Button1Click()
 {
     Button1->hide();
     platform::setHourglassCursor();
-    const OnError restore([this] {
+    const auto restore = [this] {
         CheckListBox1->setUpdatesEnabled(true);
         CheckListBox2->setUpdatesEnabled(true);
         Button1->show();
         platform::resetCursor();
-    });
+    };
+    const OnError restoreOnError(restore);
     platform::processPendingMessages();
     const catalogue::CataloguePaths paths = selectedTypeCatalogue();
     CheckListBox1->clear();
@@ -224,11 +225,8 @@ void TForm1::Button1Click()
             definitionFiles, [this](const QString &mcu) { CheckListBox2->appendItem(mcu); });
     CheckListBox1->setItems(renewal.libraries);
     m_catalogue.save(paths, CheckListBox2->items(), CheckListBox1->items(), catalogue::definitionFolder());
-    CheckListBox1->setUpdatesEnabled(true);
-    CheckListBox2->setUpdatesEnabled(true);
 
-    Button1->show();
-    platform::resetCursor();
+    restore();
     UpdateMcuCounter();
     UpdateLibraryCounter();
 }
@@ -238,14 +236,14 @@ void TForm1::LoadCatalogue()
     const catalogue::CataloguePaths paths = selectedTypeCatalogue();
     CheckListBox1->setUpdatesEnabled(false);
     CheckListBox2->setUpdatesEnabled(false);
-    const OnError resumeDrawing([this] {
+    const auto resumeDrawing = [this] {
         CheckListBox1->setUpdatesEnabled(true);
         CheckListBox2->setUpdatesEnabled(true);
-    });
+    };
+    const OnError resumeDrawingOnError(resumeDrawing);
     CheckListBox2->setItems(m_catalogue.loadMcus(paths.mcus));
     CheckListBox1->setItems(m_catalogue.loadLibraries(paths.libraries));
-    CheckListBox1->setUpdatesEnabled(true);
-    CheckListBox2->setUpdatesEnabled(true);
+    resumeDrawing();
 }
 
 void TForm1::Button2Click()
@@ -254,11 +252,12 @@ void TForm1::Button2Click()
     Button2->hide();
     Memo1->clear();
     platform::setHourglassCursor();
-    const OnError restore([this] {
+    const auto restore = [this] {
         Memo1->setUpdatesEnabled(true);
         Button2->show();
         platform::resetCursor();
-    });
+    };
+    const OnError restoreOnError(restore);
     platform::processPendingMessages();
 
     Memo1->setUpdatesEnabled(false);
@@ -266,10 +265,8 @@ void TForm1::Button2Click()
         Memo1->moveCursor(QTextCursor::End);
         Memo1->insertPlainText(mcu + QLatin1Char('\n'));
     });
-    Memo1->setUpdatesEnabled(true);
 
-    Button2->show();
-    platform::resetCursor();
+    restore();
     setCaption(Label5, counterText(lineCount(Memo1), CheckedMcuCount));
 }
 
