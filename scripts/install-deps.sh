@@ -12,7 +12,7 @@ packages=(
   xvfb xauth x11-utils xdotool poppler-utils
   python3
   help2man hyperfine
-  clang-format
+  clang-format clang-tidy
   dpkg-dev file desktop-file-utils appstream groff-base lintian
   "$@"
 )
