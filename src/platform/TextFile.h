@@ -52,7 +52,7 @@ using EnoughRead = std::function<bool(QByteArrayView bytesSoFar)>;
 // The file's start into bytes, read in pieces (the first of PieceSize bytes, each further one as
 // large as all before it) until enough says so or the file ends.
 void readFileBytes(const QString &windowsPath, QByteArray &bytes, qint64 sizeLimit, const EnoughRead &enough);
-constexpr qsizetype PieceSize = 16 * 1024;
+constexpr qsizetype PieceSize = qsizetype(16) * 1024;
 // Replaces the file only once the new content is completely written and on the disk, so a failed
 // write leaves the old file whole; what belongs to the file (owner, bits, links, ACLs) stays.
 // FileCreateError when it cannot be created or written, with the system's reason.
