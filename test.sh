@@ -9,6 +9,8 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 source scripts/tree-owner.sh
 as_tree_owner ./test.sh "$@"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@"
 cmake --build build
 ctest --test-dir build --output-on-failure

@@ -61,15 +61,8 @@ License: MIT
 ${licence}
 ")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
-execute_process(COMMAND date -u -R -d "${CHIPSIFT_RELEASE_DATE}" OUTPUT_VARIABLE releaseDay
-                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-file(WRITE ${CMAKE_BINARY_DIR}/debian/changelog "\
-chipsift (${PROJECT_VERSION}) unstable; urgency=medium
-
-  * Release ${PROJECT_VERSION}.
-
- -- ${CHIPSIFT_PACKAGE_MAINTAINER}  ${releaseDay}
-")
+chipsift_debian_changelog("${CHIPSIFT_PACKAGE_MAINTAINER}" debianChangelog)
+file(WRITE ${CMAKE_BINARY_DIR}/debian/changelog "${debianChangelog}")
 execute_process(COMMAND ${GZIP} -9nc ${CMAKE_BINARY_DIR}/debian/changelog
                 OUTPUT_FILE ${CMAKE_BINARY_DIR}/debian/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
 install(FILES ${CMAKE_BINARY_DIR}/debian/copyright ${CMAKE_BINARY_DIR}/debian/changelog.gz DESTINATION ${docDir})

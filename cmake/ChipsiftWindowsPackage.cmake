@@ -23,7 +23,7 @@ set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Chipsift)
 set(CPACK_PACKAGE_FILE_NAME Chipsift-${PROJECT_VERSION}-windows-x64)
 set(CPACK_GENERATOR NSIS ZIP)
 set(CPACK_STRIP_FILES ON)
-# The ZIP unpacks to one folder, Chipsift, that runs where it is put.
+# The ZIP unpacks to one folder, named as the ZIP is, that runs where it is put.
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_ARCHIVE_FILE_NAME Chipsift-${PROJECT_VERSION}-windows-x64)
 

@@ -12,6 +12,7 @@ if(CHIPSIFT_DEBIAN_BUILDFLAGS AND DPKG_BUILDFLAGS AND NOT WIN32 AND NOT CMAKE_BU
                             ${DPKG_BUILDFLAGS} --get ${kind}
                     OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
     separate_arguments(flags UNIX_COMMAND "${flags}")
+    # The prefix maps name the folder cmake ran in; cmake/ChipsiftReproducible.cmake maps the right ones.
     list(FILTER flags EXCLUDE REGEX "^-(O.*|g.*|f(file|debug|macro)-prefix-map=.*)$")
     if(kind STREQUAL "LDFLAGS")
       add_link_options(${flags})

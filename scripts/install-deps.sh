@@ -6,13 +6,13 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-svg-dev libgl-dev libicu-dev
   fonts-liberation fonts-wine
-  xvfb xauth x11-utils poppler-utils
+  xvfb xauth x11-utils xdotool poppler-utils
   python3 strace
   help2man hyperfine
-  clang-format
+  clang-format clang-tidy
   dpkg-dev file desktop-file-utils appstream groff-base lintian
   "$@"
 )

@@ -191,10 +191,11 @@ void TForm1::RadioGroup1Click()
 {
     Button2->hide();
     platform::setHourglassCursor();
-    const OnError restore([this] {
+    const auto restore = [this] {
         platform::resetCursor();
         Button2->show();
-    });
+    };
+    const OnError restoreOnError(restore);
     Memo1->clear();
     // The counter speaks of the field's lines: left standing it would count answers no longer shown.
     Label5->clear();
@@ -210,8 +211,7 @@ void TForm1::RadioGroup1Click()
     else
         Button1Click();
 
-    platform::resetCursor();
-    Button2->show();
+    restore();
     UpdateMcuCounter();
     UpdateLibraryCounter();
     settings::storeSelection(RadioGroup1->itemIndex(), RadioGroup1->item(RadioGroup1->itemIndex()));
@@ -231,12 +231,13 @@ void TForm1::Button1Click()
 {
     Button1->hide();
     platform::setHourglassCursor();
-    const OnError restore([this] {
+    const auto restore = [this] {
         CheckListBox1->setUpdatesEnabled(true);
         CheckListBox2->setUpdatesEnabled(true);
         Button1->show();
         platform::resetCursor();
-    });
+    };
+    const OnError restoreOnError(restore);
     platform::processPendingMessages();
     const catalogue::CataloguePaths paths = selectedTypeCatalogue();
     CheckListBox1->clear();
@@ -250,11 +251,8 @@ void TForm1::Button1Click()
             definitionFiles, [this](const QString &mcu) { CheckListBox2->appendItem(mcu); });
     CheckListBox1->setItems(renewal.libraries);
     m_catalogue.save(paths, CheckListBox2->items(), CheckListBox1->items(), catalogue::definitionFolder());
-    CheckListBox1->setUpdatesEnabled(true);
-    CheckListBox2->setUpdatesEnabled(true);
 
-    Button1->show();
-    platform::resetCursor();
+    restore();
     UpdateMcuCounter();
     UpdateLibraryCounter();
 }
@@ -264,14 +262,14 @@ void TForm1::LoadCatalogue()
     const catalogue::CataloguePaths paths = selectedTypeCatalogue();
     CheckListBox1->setUpdatesEnabled(false);
     CheckListBox2->setUpdatesEnabled(false);
-    const OnError resumeDrawing([this] {
+    const auto resumeDrawing = [this] {
         CheckListBox1->setUpdatesEnabled(true);
         CheckListBox2->setUpdatesEnabled(true);
-    });
+    };
+    const OnError resumeDrawingOnError(resumeDrawing);
     CheckListBox2->setItems(m_catalogue.loadMcus(paths.mcus));
     CheckListBox1->setItems(m_catalogue.loadLibraries(paths.libraries));
-    CheckListBox1->setUpdatesEnabled(true);
-    CheckListBox2->setUpdatesEnabled(true);
+    resumeDrawing();
 }
 
 void TForm1::Button2Click()
@@ -280,11 +278,12 @@ void TForm1::Button2Click()
     Button2->hide();
     Memo1->clear();
     platform::setHourglassCursor();
-    const OnError restore([this] {
+    const auto restore = [this] {
         Memo1->setUpdatesEnabled(true);
         Button2->show();
         platform::resetCursor();
-    });
+    };
+    const OnError restoreOnError(restore);
     platform::processPendingMessages();
 
     Memo1->setUpdatesEnabled(false);
@@ -292,10 +291,8 @@ void TForm1::Button2Click()
         Memo1->moveCursor(QTextCursor::End);
         Memo1->insertPlainText(mcu + QLatin1Char('\n'));
     });
-    Memo1->setUpdatesEnabled(true);
 
-    Button2->show();
-    platform::resetCursor();
+    restore();
     setCaption(Label5, counterText(lineCount(Memo1), CheckedMcuCount));
 }
 

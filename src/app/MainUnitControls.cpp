@@ -2,6 +2,7 @@
 // The main window's controls, at their designed places, and the wiring of their events.
 #include "MainUnit.h"
 
+#include "dialogs/DialogLook.h"
 #include "platform/widgets/ButtonKeys.h"
 #include "platform/widgets/CheckListBox.h"
 #include "platform/widgets/ErrorBox.h"
@@ -27,13 +28,6 @@ namespace {
 constexpr int ClientWidth = 815;
 constexpr int ClientHeight = 559;
 
-QFont windowFont()
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    return font;
-}
-
 QLabel *label(QWidget *parent, const QString &caption, int left, int top)
 {
     auto *result = new QLabel(caption, parent);
@@ -53,10 +47,10 @@ QPushButton *button(QWidget *parent, const QString &caption, const QRect &geomet
 
 void TForm1::createControls()
 {
-    setWindowTitle(QStringLiteral("Chipsift/dsPIC/PIC32 v2.2"));
+    setWindowTitle(QStringLiteral(CHIPSIFT_WINDOW_TITLE));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
-    setFont(windowFont());
+    setFont(dialogs::formFont());
 
     auto *menu = menuBar();
     Setup1 = menu->addAction(QStringLiteral("Setup"));

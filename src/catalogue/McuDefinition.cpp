@@ -14,7 +14,7 @@ namespace catalogue {
 namespace {
 
 // Definition files are tens of kilobytes; a buffer grown past this for an unusual file is let go.
-constexpr qsizetype KeptBufferSize = 4 * 1024 * 1024;
+constexpr qsizetype KeptBufferSize = qsizetype(4) * 1024 * 1024;
 
 } // namespace
 

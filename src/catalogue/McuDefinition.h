@@ -9,7 +9,7 @@ namespace catalogue {
 // The largest definition files run to a few hundred kilobytes. A file beyond this is no definition
 // file (a disk image or log that took the name), and reading it would only fill memory: it is
 // refused with the file-open error.
-constexpr qint64 LargestDefinitionFile = 16 * 1024 * 1024;
+constexpr qint64 LargestDefinitionFile = qint64(16) * 1024 * 1024;
 
 // Reads the library names of one MCU's definition file: McuName with its extension replaced by
 // ".mlk" (appended when it has none), opened relative to the current directory. Libraries is emptied

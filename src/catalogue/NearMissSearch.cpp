@@ -72,6 +72,19 @@ bool NearMissSearch::folderGone(const SearchSource &source)
 
 void NearMissSearch::run()
 {
+    // Nothing may leave the thread: a reading thread that cannot start or memory that runs out ends
+    // the search with its message, and the window still learns that it finished.
+    try {
+        searchSources();
+    } catch (...) {
+        m_unreadable.append({QString(), QString(),
+                             QStringLiteral("The search stopped: ") + platform::messageOf(std::current_exception())});
+    }
+    m_finished = true;
+}
+
+void NearMissSearch::searchSources()
+{
     for (const SearchSource &source : m_sources) {
         if (!source.problem.isEmpty())
             m_unreadable.append({source.type, QString(), source.problem});
@@ -88,7 +101,6 @@ void NearMissSearch::run()
             return !m_cancelled;
         });
     }
-    m_finished = true;
 }
 
 } // namespace catalogue

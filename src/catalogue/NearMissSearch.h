@@ -29,7 +29,7 @@ struct SearchSource {
 SearchSource sourceOfFolder(const QString &type, const QString &defsDir);
 
 struct UnreadableFile {
-    QString type;
+    QString type; // empty when the search itself stopped
     QString file; // full Windows path; empty for a whole type's problem
     QString message;
 };
@@ -63,6 +63,7 @@ public:
 private:
     void run();
     bool folderGone(const SearchSource &source);
+    void searchSources();
 
     const QList<SearchSource> m_sources;
     const LibraryRequirements m_required;

@@ -64,7 +64,9 @@ int main(int argc, char *argv[])
         return cli::run(platform::programArguments(argc, argv));
     } catch (const cli::QueryFailure &failure) {
         return cli::fail(failure);
-    } catch (const platform::Error &error) {
-        return cli::fail({error.message()});
+    } catch (...) {
+        // Any other failure (a thread that cannot start, memory that runs out) ends the run as an
+        // error too, with its message, instead of aborting.
+        return cli::fail({platform::messageOf(std::current_exception())});
     }
 }

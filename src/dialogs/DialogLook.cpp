@@ -15,6 +15,11 @@ QFont pixelFont(const QString &family, int pixels)
     return font;
 }
 
+QFont formFont()
+{
+    return pixelFont(QStringLiteral("Tahoma"), 11);
+}
+
 QFont windowTextFont()
 {
     QFont font = pixelFont(QStringLiteral("Tahoma"), 13);

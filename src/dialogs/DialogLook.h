@@ -12,6 +12,9 @@ namespace dialogs {
 // A font by character height in pixels, so the windows keep their size whatever the screen's text size.
 QFont pixelFont(const QString &family, int pixels);
 
+// The font the windows are designed with: Tahoma, 11 pixels high.
+QFont formFont();
+
 // The dialog windows' own text font: the look of the Windows System font (a bold sans serif, 13 pixels
 // high), from outlines. Wine's System font is a bitmap font of two sizes, drawn small and with wide gaps
 // on a scaled screen.

@@ -100,6 +100,13 @@ TEditFileForm::TEditFileForm(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
 {
+    createControls();
+    connectHandlers();
+    platform::runHandler([this] { FormCreate(); });
+}
+
+void TEditFileForm::createControls()
+{
     setFont(dialogs::windowTextFont());
     resize(designedWidth, 415);
     setModal(true);
@@ -149,7 +156,10 @@ TEditFileForm::TEditFileForm(QWidget *parent)
     setTabOrder(BewaarButton, PrintButton);
     setTabOrder(PrintButton, FindButton);
     setTabOrder(FindButton, FindNextButton);
+}
 
+void TEditFileForm::connectHandlers()
+{
     using platform::guarded;
     connect(Memo1, &QPlainTextEdit::textChanged, this, guarded([this] { Memo1Change(); }));
     connect(BewaarButton, &QPushButton::clicked, this, guarded([this] { BewaarButtonClick(); }));
@@ -160,8 +170,6 @@ TEditFileForm::TEditFileForm(QWidget *parent)
                 SluitenButtonClick();
                 done(m_sluitenModalResult);
             }));
-
-    platform::runHandler([this] { FormCreate(); });
 }
 
 void TEditFileForm::OpenFile(const QString &WindowCaption, const QString &Header, const QString &FilePath,

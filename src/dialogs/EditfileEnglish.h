@@ -77,6 +77,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void createControls();
+    void connectHandlers();
     // The text as the control holds it, "\n" between lines; the file's text with stand-ins in it.
     QString memoText() const;
     // Shows the text of a file ("\n" line breaks), with stand-ins for characters the control cannot show.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "MCULibs.h"
 
+#include "DialogLook.h"
+
 #include "platform/widgets/TextFieldKeys.h"
 #include "platform/widgets/WindowPlacement.h"
 
@@ -24,9 +26,7 @@ TForm2::TForm2(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Libraries of MCU"));
     setAttribute(Qt::WA_QuitOnClose, false);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(formFont());
     resize(296, 463);
 
     Memo1->setReadOnly(true);

@@ -62,7 +62,7 @@ void TNearMissForm::createControls()
 {
     setWindowTitle(QStringLiteral("Near Misses"));
     setAttribute(Qt::WA_QuitOnClose, false);
-    setFont(dialogs::pixelFont(QStringLiteral("Tahoma"), 11));
+    setFont(dialogs::formFont());
     resize(560, 560);
 
     RequirementList = new QListWidget(this);

@@ -55,7 +55,7 @@ void readFileBytes(const QString &windowsPath, QByteArray &bytes, qint64 sizeLim
 // Every read begins with one read of this many bytes. Entering the kernel costs as much as copying
 // tens of kilobytes, so it is large: most definition files end within it, and the rest of a larger
 // one is read with one more call.
-constexpr qsizetype FirstReadSize = 64 * 1024;
+constexpr qsizetype FirstReadSize = qsizetype(64) * 1024;
 // Whether the file's start is in memory already, so that reading it waits for no disk; asked without
 // reading from the disk. True for a file that cannot be opened or read (nothing to wait for); false
 // where the system cannot tell.

@@ -43,7 +43,7 @@ namespace {
 const QString StartDirectory = QStringLiteral("C:\\Start");
 } // namespace
 
-class MainWindowTest : public QObject {
+class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -117,7 +117,7 @@ private:
     QStringList m_errors;
 };
 
-void MainWindowTest::init()
+void TestMainWindow::init()
 {
     m_prefix.emplace();
     QVERIFY(m_prefix->isValid());
@@ -130,7 +130,7 @@ void MainWindowTest::init()
     dialogs::Form2 = m_viewer.get();
 }
 
-void MainWindowTest::cleanup()
+void TestMainWindow::cleanup()
 {
     m_form.reset();
     m_viewer.reset();
@@ -143,7 +143,7 @@ void MainWindowTest::cleanup()
     m_prefix.reset();
 }
 
-void MainWindowTest::startProgram()
+void TestMainWindow::startProgram()
 {
     m_form = std::make_unique<app::TForm1>();
     m_form->show();
@@ -151,26 +151,26 @@ void MainWindowTest::startProgram()
     QTRY_VERIFY(!m_form->Timer1->isActive());
 }
 
-void MainWindowTest::restartProgram()
+void TestMainWindow::restartProgram()
 {
     platform::setCurrentDirectory(StartDirectory);
     startProgram();
 }
 
-void MainWindowTest::writeSettings(const QByteArray &content)
+void TestMainWindow::writeSettings(const QByteArray &content)
 {
     QFile file(settingsHostPath());
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
 }
 
-QByteArray MainWindowTest::settingsContent() const
+QByteArray TestMainWindow::settingsContent() const
 {
     QFile file(settingsHostPath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QStringList MainWindowTest::listedTypes() const
+QStringList TestMainWindow::listedTypes() const
 {
     QStringList captions;
     for (int i = 0; i < m_form->RadioGroup1->count(); ++i)
@@ -178,13 +178,13 @@ QStringList MainWindowTest::listedTypes() const
     return captions;
 }
 
-void MainWindowTest::chooseType(int position)
+void TestMainWindow::chooseType(int position)
 {
     const auto buttons = m_form->RadioGroup1->findChildren<QRadioButton *>();
     QTest::mouseClick(buttons.at(position), Qt::LeftButton);
 }
 
-void MainWindowTest::rightClickMcu(int row)
+void TestMainWindow::rightClickMcu(int row)
 {
     QListWidget *list = m_form->CheckListBox2;
     const QRect itemRect = list->visualItemRect(list->item(row));
@@ -192,7 +192,7 @@ void MainWindowTest::rightClickMcu(int row)
     QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, itemRect.center());
 }
 
-void MainWindowTest::firstStartWithoutSettingsFile()
+void TestMainWindow::firstStartWithoutSettingsFile()
 {
     m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\P18F452.mlk"),
                         definitionFile({QStringLiteral("UART"), QStringLiteral("CAN")}));
@@ -224,7 +224,7 @@ void MainWindowTest::firstStartWithoutSettingsFile()
     QVERIFY(!platform::hourglassCursorShown());
 }
 
-void MainWindowTest::savedSelectionBeyondListedTypesSelectsFirst()
+void TestMainWindow::savedSelectionBeyondListedTypesSelectsFirst()
 {
     for (const char *compiler : {"mikroPascal PRO for dsPIC", "mikroBasic PRO for PIC", "mikroC PRO for PIC32"})
         m_prefix->makeDir(publicDefsDir(QString::fromLatin1(compiler)));
@@ -239,7 +239,7 @@ void MainWindowTest::savedSelectionBeyondListedTypesSelectsFirst()
     QCOMPARE(m_prefix->readFile(StartDirectory + QStringLiteral("\\mP - dsPIC_mcus.txt")), QByteArray());
 }
 
-void MainWindowTest::noTypePresentReportsIndexError_data()
+void TestMainWindow::noTypePresentReportsIndexError_data()
 {
     QTest::addColumn<int>("windowsMajor");
     QTest::addColumn<QString>("folder");
@@ -248,7 +248,7 @@ void MainWindowTest::noTypePresentReportsIndexError_data()
 }
 
 // The error box stays; the empty window then says where it looked and how to point it elsewhere.
-void MainWindowTest::noTypePresentReportsIndexError()
+void TestMainWindow::noTypePresentReportsIndexError()
 {
     QFETCH(int, windowsMajor);
     QFETCH(QString, folder);
@@ -278,7 +278,7 @@ void MainWindowTest::noTypePresentReportsIndexError()
 }
 
 // Wine refuses a relative prefix; so does the window, before a drive is looked up through it.
-void MainWindowTest::relativeWinePrefixIsRefused()
+void TestMainWindow::relativeWinePrefixIsRefused()
 {
 #ifdef Q_OS_WIN
     QSKIP("the Windows build reads no WINEPREFIX: its paths reach the disk without a drive map");
@@ -290,7 +290,8 @@ void MainWindowTest::relativeWinePrefixIsRefused()
     qputenv("WINEPREFIX", "../..");
     m_form = std::make_unique<app::TForm1>();
     m_form->show();
-    QTest::qWait(300);
+    // The start-up sequence raises the error and ends with it.
+    QTRY_VERIFY(!m_errors.isEmpty());
     const QStringList errors = m_errors;
     const bool started = m_form->Timer1->isActive() || m_form->RadioGroup1->count() > 0;
     qputenv("WINEPREFIX", absolutePrefix);
@@ -303,7 +304,7 @@ void MainWindowTest::relativeWinePrefixIsRefused()
 
 // A Defs folder that begins with "/" is that host folder, whatever drive is current: the type lists
 // its MCUs at start, after a switch away and back, and from a catalogue made before.
-void MainWindowTest::hostPathInSettingsNamesThatFolder()
+void TestMainWindow::hostPathInSettingsNamesThatFolder()
 {
     m_prefix->writeFile(QStringLiteral("C:\\Elsewhere\\Defs\\Q1.mlk"), definitionFile({QStringLiteral("ADC")}));
     m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroBasic PRO for PIC")) + QStringLiteral("\\B.mlk"),
@@ -323,7 +324,7 @@ void MainWindowTest::hostPathInSettingsNamesThatFolder()
     QCOMPARE(platform::currentDirectory(), QStringLiteral("C:\\Elsewhere\\Defs"));
 }
 
-void MainWindowTest::relativeDefsFolderIsInTheWorkingFolder_data()
+void TestMainWindow::relativeDefsFolderIsInTheWorkingFolder_data()
 {
     QTest::addColumn<QByteArray>("value");
     QTest::newRow("name") << QByteArray("reldefs");
@@ -333,7 +334,7 @@ void MainWindowTest::relativeDefsFolderIsInTheWorkingFolder_data()
 
 // A relative Defs folder is in the working folder, where the settings file is: at start, after a
 // switch away and back, and after Setup ran the start-up again from another type's folder.
-void MainWindowTest::relativeDefsFolderIsInTheWorkingFolder()
+void TestMainWindow::relativeDefsFolderIsInTheWorkingFolder()
 {
     QFETCH(QByteArray, value);
     const QString relDefs = StartDirectory + QStringLiteral("\\reldefs");
@@ -362,7 +363,7 @@ void MainWindowTest::relativeDefsFolderIsInTheWorkingFolder()
     QCOMPARE(m_prefix->readFile(StartDirectory + QStringLiteral("\\mB - PIC_mcus.txt")), QByteArray("R\r\n"));
 }
 
-void MainWindowTest::catalogueOfAnotherFolderIsRenewed_data()
+void TestMainWindow::catalogueOfAnotherFolderIsRenewed_data()
 {
     QTest::addColumn<QByteArray>("record"); // "none": no record file; <defs>: the Defs folder's host path
     QTest::addColumn<bool>("librariesThere");
@@ -379,7 +380,7 @@ void MainWindowTest::catalogueOfAnotherFolderIsRenewed_data()
 }
 
 // Catalogue files are loaded only when they were made from the folder a renewal would read now.
-void MainWindowTest::catalogueOfAnotherFolderIsRenewed()
+void TestMainWindow::catalogueOfAnotherFolderIsRenewed()
 {
     QFETCH(QByteArray, record);
     QFETCH(bool, librariesThere);
@@ -406,7 +407,7 @@ void MainWindowTest::catalogueOfAnotherFolderIsRenewed()
 
 // The case: Setup pointed a type at another folder; the next start lists that folder's MCUs,
 // and "Renew Lists" and every later selection keep to it.
-void MainWindowTest::settingsPointingElsewhereRenewTheCatalogue()
+void TestMainWindow::settingsPointingElsewhereRenewTheCatalogue()
 {
     const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
     m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({QStringLiteral("CAN")}));
@@ -426,7 +427,7 @@ void MainWindowTest::settingsPointingElsewhereRenewTheCatalogue()
 
 // The record is emptied before the catalogue files are written and filled after both: a pair that a
 // failure left half-written (a new MCU list beside the old library list) is renewed next time.
-void MainWindowTest::renewalCutShortIsRenewedAtTheNextSwitch()
+void TestMainWindow::renewalCutShortIsRenewedAtTheNextSwitch()
 {
     const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
     m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({QStringLiteral("CAN")}));
@@ -455,7 +456,7 @@ void MainWindowTest::renewalCutShortIsRenewedAtTheNextSwitch()
 // A write killed half-way through a catalogue file left the new content short of its end (the NULs of
 // the space claimed first) beside a backup of the old content; the start writes the old content back
 // and removes what the program's own writes left, and nothing else.
-void MainWindowTest::startRepairsWhatKilledWritesLeft()
+void TestMainWindow::startRepairsWhatKilledWritesLeft()
 {
     const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
     m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({QStringLiteral("CAN")}));
@@ -489,7 +490,7 @@ void MainWindowTest::startRepairsWhatKilledWritesLeft()
 }
 
 // The selection is saved with its caption, so a compiler installed since does not move it.
-void MainWindowTest::savedCaptionOutlastsANewCompiler()
+void TestMainWindow::savedCaptionOutlastsANewCompiler()
 {
     m_prefix->makeDir(publicDefsDir(QStringLiteral("mikroC PRO for PIC")));
     startProgram();
@@ -505,7 +506,7 @@ void MainWindowTest::savedCaptionOutlastsANewCompiler()
     QVERIFY(settingsContent().endsWith("[TypeSelection]\r\nValue=1\r\nCaption=mC - PIC\r\n"));
 }
 
-void MainWindowTest::unwritableSettingsFileStopsStartUp()
+void TestMainWindow::unwritableSettingsFileStopsStartUp()
 {
     m_prefix->makeDir(publicDefsDir(QStringLiteral("mikroC PRO for PIC")));
     QVERIFY(QDir().mkpath(settingsHostPath()));
@@ -518,7 +519,7 @@ void MainWindowTest::unwritableSettingsFileStopsStartUp()
     QVERIFY(!platform::hourglassCursorShown());
 }
 
-void MainWindowTest::earlierWindowsListsProgramFilesTypes()
+void TestMainWindow::earlierWindowsListsProgramFilesTypes()
 {
     platform::setWindowsVersion({5, 1});
     m_prefix->makeDir(publicDefsDir(QStringLiteral("mikroC PRO for PIC")));
@@ -534,7 +535,7 @@ void MainWindowTest::earlierWindowsListsProgramFilesTypes()
              QStringLiteral("C:\\Program Files\\MikroElektronika\\mikroBasic PRO for dsPIC\\Defs"));
 }
 
-void MainWindowTest::missingConfiguredDirectoryScansStartDir()
+void TestMainWindow::missingConfiguredDirectoryScansStartDir()
 {
     m_prefix->makeDir(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")));
     m_prefix->writeFile(StartDirectory + QStringLiteral("\\Stray.mlk"), definitionFile({QStringLiteral("CAN")}));
@@ -548,7 +549,7 @@ void MainWindowTest::missingConfiguredDirectoryScansStartDir()
     QCOMPARE(m_prefix->readFile(StartDirectory + QStringLiteral("\\mP - PIC_mcus.txt")), QByteArray("Stray\r\n"));
 }
 
-void MainWindowTest::switchLoadsCatalogueOrRenewsAndStoresSelection()
+void TestMainWindow::switchLoadsCatalogueOrRenewsAndStoresSelection()
 {
     m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
                         definitionFile({QStringLiteral("CAN")}));
@@ -577,7 +578,7 @@ void MainWindowTest::switchLoadsCatalogueOrRenewsAndStoresSelection()
 }
 
 // The counter counts the field's lines, so a switch that empties the field empties it too.
-void MainWindowTest::switchEmptiesTheResultCounterWithTheField()
+void TestMainWindow::switchEmptiesTheResultCounterWithTheField()
 {
     m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
                         definitionFile({QStringLiteral("CAN")}));
@@ -595,7 +596,7 @@ void MainWindowTest::switchEmptiesTheResultCounterWithTheField()
     QCOMPARE(m_form->Label5->text(), QString());
 }
 
-void MainWindowTest::clickingSelectedTypeAgainDoesNothing()
+void TestMainWindow::clickingSelectedTypeAgainDoesNothing()
 {
     m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
                         definitionFile({QStringLiteral("CAN")}));
@@ -611,7 +612,7 @@ void MainWindowTest::clickingSelectedTypeAgainDoesNothing()
     QCOMPARE(platform::currentDirectory(), StartDirectory);
 }
 
-void MainWindowTest::renewalFailingAtBrokenFileKeepsFilesAndRestoresControls()
+void TestMainWindow::renewalFailingAtBrokenFileKeepsFilesAndRestoresControls()
 {
     const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
     m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({QStringLiteral("CAN")}));
@@ -632,7 +633,7 @@ void MainWindowTest::renewalFailingAtBrokenFileKeepsFilesAndRestoresControls()
     QVERIFY(!platform::hourglassCursorShown());
 }
 
-void MainWindowTest::renewalOfAFolderThatCannotBeListedKeepsTheFiles_data()
+void TestMainWindow::renewalOfAFolderThatCannotBeListedKeepsTheFiles_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("reason"); // empty: no error
@@ -646,7 +647,7 @@ void MainWindowTest::renewalOfAFolderThatCannotBeListedKeepsTheFiles_data()
 // "Renew Lists" over a Defs folder that cannot be listed any more is an error naming the folder and
 // the reason, and the catalogue files stay as they were; an existing folder without definition files
 // still gives empty lists.
-void MainWindowTest::renewalOfAFolderThatCannotBeListedKeepsTheFiles()
+void TestMainWindow::renewalOfAFolderThatCannotBeListedKeepsTheFiles()
 {
     QFETCH(QString, change);
     QFETCH(QString, reason);
@@ -694,7 +695,7 @@ void MainWindowTest::renewalOfAFolderThatCannotBeListedKeepsTheFiles()
     }
 }
 
-void MainWindowTest::userTicksRefreshTheirCounters()
+void TestMainWindow::userTicksRefreshTheirCounters()
 {
     m_form = std::make_unique<app::TForm1>();
     m_form->CheckListBox2->setItems({"P18F452", "P16F877"});
@@ -717,7 +718,7 @@ void MainWindowTest::userTicksRefreshTheirCounters()
     QCOMPARE(m_form->Label6->text(), QStringLiteral("(0/3)"));
 }
 
-void MainWindowTest::processListsMatchesOverLastCountedTicks()
+void TestMainWindow::processListsMatchesOverLastCountedTicks()
 {
     const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
     m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({"CAN", "UART", "I2C"}));
@@ -743,7 +744,7 @@ void MainWindowTest::processListsMatchesOverLastCountedTicks()
     QVERIFY(m_errors.isEmpty());
 }
 
-void MainWindowTest::prefixCommandsTickByName_data()
+void TestMainWindow::prefixCommandsTickByName_data()
 {
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<bool>("remove");
@@ -763,7 +764,7 @@ void MainWindowTest::prefixCommandsTickByName_data()
     QTest::newRow("remove empty") << "" << true << "xxxxx";
 }
 
-void MainWindowTest::prefixCommandsTickByName()
+void TestMainWindow::prefixCommandsTickByName()
 {
     QFETCH(QString, prefix);
     QFETCH(bool, remove);
@@ -784,7 +785,7 @@ void MainWindowTest::prefixCommandsTickByName()
     QCOMPARE(m_form->Label4->text(), QStringLiteral("(%1/5)").arg(ticksAfter.count(QLatin1Char('x'))));
 }
 
-void MainWindowTest::enterInPrefixFieldRunsItsCommand()
+void TestMainWindow::enterInPrefixFieldRunsItsCommand()
 {
     m_form = std::make_unique<app::TForm1>();
     m_form->CheckListBox2->setItems({"P18F452", "PIC18F452"});
@@ -799,7 +800,7 @@ void MainWindowTest::enterInPrefixFieldRunsItsCommand()
     QCOMPARE(m_form->Label4->text(), QStringLiteral("(0/2)"));
 }
 
-void MainWindowTest::altLetterTypesNothing_data()
+void TestMainWindow::altLetterTypesNothing_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<Qt::Key>("key");
@@ -811,7 +812,7 @@ void MainWindowTest::altLetterTypesNothing_data()
     }
 }
 
-void MainWindowTest::altLetterTypesNothing()
+void TestMainWindow::altLetterTypesNothing()
 {
     QFETCH(QString, field);
     QFETCH(Qt::Key, key);
@@ -836,7 +837,7 @@ void MainWindowTest::altLetterTypesNothing()
     QCOMPARE(m_form->Memo1->toPlainText(), QStringLiteral("P18F452\n"));
 }
 
-void MainWindowTest::tabLeavesTheResultField_data()
+void TestMainWindow::tabLeavesTheResultField_data()
 {
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QString>("focusAfter");
@@ -846,7 +847,7 @@ void MainWindowTest::tabLeavesTheResultField_data()
     QTest::newRow("Shift+Tab") << Qt::KeyboardModifiers(Qt::ShiftModifier) << "Button2";
 }
 
-void MainWindowTest::tabLeavesTheResultField()
+void TestMainWindow::tabLeavesTheResultField()
 {
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QString, focusAfter);
@@ -862,7 +863,7 @@ void MainWindowTest::tabLeavesTheResultField()
     QCOMPARE(QApplication::focusWidget(), focusAfter == QLatin1String("Button3") ? m_form->Button3 : m_form->Button2);
 }
 
-void MainWindowTest::copyPutsResultLinesWithWindowsBreaks()
+void TestMainWindow::copyPutsResultLinesWithWindowsBreaks()
 {
     const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
     m_prefix->writeFile(defs + QStringLiteral("\\P18F452.mlk"), definitionFile({"ADC"}));
@@ -877,7 +878,7 @@ void MainWindowTest::copyPutsResultLinesWithWindowsBreaks()
     QCOMPARE(m_form->Memo1->textCursor().selectedText().size(), m_form->Memo1->toPlainText().size());
 }
 
-void MainWindowTest::counterAndCopyTakeTheTextAsTheFieldHoldsIt_data()
+void TestMainWindow::counterAndCopyTakeTheTextAsTheFieldHoldsIt_data()
 {
     QTest::addColumn<QStringList>("mcus"); // each has a definition file; all are ticked
     QTest::addColumn<QString>("typed");    // then typed at the end of the result field
@@ -892,7 +893,7 @@ void MainWindowTest::counterAndCopyTakeTheTextAsTheFieldHoldsIt_data()
             << QStringList{"P18F452"} << QStringLiteral("x\u00A0y") << "(1/1)" << QStringLiteral("P18F452\r\nx\u00A0y");
 }
 
-void MainWindowTest::counterAndCopyTakeTheTextAsTheFieldHoldsIt()
+void TestMainWindow::counterAndCopyTakeTheTextAsTheFieldHoldsIt()
 {
     QFETCH(QStringList, mcus);
     QFETCH(QString, typed);
@@ -915,7 +916,7 @@ void MainWindowTest::counterAndCopyTakeTheTextAsTheFieldHoldsIt()
     QVERIFY(m_errors.isEmpty());
 }
 
-void MainWindowTest::viewerShowsOrdinalOrderAndSurvivesErrors()
+void TestMainWindow::viewerShowsOrdinalOrderAndSurvivesErrors()
 {
     const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
     m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({"adc", "CAN", "C_Type", "CAN"}));
@@ -945,7 +946,7 @@ void MainWindowTest::viewerShowsOrdinalOrderAndSurvivesErrors()
     QCOMPARE(dialogs::Form2->Memo1->toPlainText(), QStringLiteral("CAN\nCAN\nC_Type\nadc"));
 }
 
-void MainWindowTest::viewerFrameIsCentredOnTheMainWindowAndKeptOnTheDesktop_data()
+void TestMainWindow::viewerFrameIsCentredOnTheMainWindowAndKeptOnTheDesktop_data()
 {
     QTest::addColumn<QPoint>("mainWindowAt");
 
@@ -954,7 +955,7 @@ void MainWindowTest::viewerFrameIsCentredOnTheMainWindowAndKeptOnTheDesktop_data
     QTest::newRow("dragged partly left of the screen") << QPoint(-700, 150);
 }
 
-void MainWindowTest::viewerFrameIsCentredOnTheMainWindowAndKeptOnTheDesktop()
+void TestMainWindow::viewerFrameIsCentredOnTheMainWindowAndKeptOnTheDesktop()
 {
     QFETCH(QPoint, mainWindowAt);
     m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
@@ -976,7 +977,7 @@ void MainWindowTest::viewerFrameIsCentredOnTheMainWindowAndKeptOnTheDesktop()
 
 // Qt's offscreen screen (800 x 600) is smaller than the window: its frame starts at the screen's edge
 // where it is too large and lies inside the screen where it fits.
-void MainWindowTest::frameStartsOnTheAvailableScreen()
+void TestMainWindow::frameStartsOnTheAvailableScreen()
 {
     startProgram();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -992,7 +993,7 @@ void MainWindowTest::frameStartsOnTheAvailableScreen()
     QVERIFY2(onArea(frame.top(), frame.height(), area.top(), area.height()), qPrintable(QString::number(frame.top())));
 }
 
-void MainWindowTest::enterClicksTheFocusedButton_data()
+void TestMainWindow::enterClicksTheFocusedButton_data()
 {
     QTest::addColumn<int>("button"); // n of ButtonN
     QTest::addColumn<int>("key");
@@ -1010,7 +1011,7 @@ void MainWindowTest::enterClicksTheFocusedButton_data()
     QTest::newRow("Remove names, Enter") << 9 << int(Qt::Key_Return) << 0;
 }
 
-void MainWindowTest::enterClicksTheFocusedButton()
+void TestMainWindow::enterClicksTheFocusedButton()
 {
     QFETCH(int, button);
     QFETCH(int, key);
@@ -1031,7 +1032,7 @@ void MainWindowTest::enterClicksTheFocusedButton()
     QVERIFY(m_errors.isEmpty());
 }
 
-void MainWindowTest::keyOpensTheMenuBarWithSetupHighlighted_data()
+void TestMainWindow::keyOpensTheMenuBarWithSetupHighlighted_data()
 {
     QTest::addColumn<int>("key");
 
@@ -1039,7 +1040,7 @@ void MainWindowTest::keyOpensTheMenuBarWithSetupHighlighted_data()
     QTest::newRow("Alt alone") << int(Qt::Key_Alt);
 }
 
-void MainWindowTest::keyOpensTheMenuBarWithSetupHighlighted()
+void TestMainWindow::keyOpensTheMenuBarWithSetupHighlighted()
 {
     QFETCH(int, key);
     startProgram();
@@ -1057,7 +1058,7 @@ void MainWindowTest::keyOpensTheMenuBarWithSetupHighlighted()
     QCOMPARE(QApplication::focusWidget(), focused);
 }
 
-void MainWindowTest::contextKeyShowsTheCurrentMcusLibraries_data()
+void TestMainWindow::contextKeyShowsTheCurrentMcusLibraries_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
@@ -1066,7 +1067,7 @@ void MainWindowTest::contextKeyShowsTheCurrentMcusLibraries_data()
     QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
 }
 
-void MainWindowTest::contextKeyShowsTheCurrentMcusLibraries()
+void TestMainWindow::contextKeyShowsTheCurrentMcusLibraries()
 {
     QFETCH(int, key);
     QFETCH(int, modifiers);
@@ -1086,7 +1087,7 @@ void MainWindowTest::contextKeyShowsTheCurrentMcusLibraries()
     QVERIFY(!m_form->CheckListBox2->isChecked(1));
 }
 
-void MainWindowTest::firstSpaceTicksTheListsFirstItem_data()
+void TestMainWindow::firstSpaceTicksTheListsFirstItem_data()
 {
     QTest::addColumn<int>("tabs"); // from the focus at start
     QTest::addColumn<bool>("mcuList");
@@ -1095,7 +1096,7 @@ void MainWindowTest::firstSpaceTicksTheListsFirstItem_data()
     QTest::newRow("MCU list, next in the tab order") << 1 << true;
 }
 
-void MainWindowTest::firstSpaceTicksTheListsFirstItem()
+void TestMainWindow::firstSpaceTicksTheListsFirstItem()
 {
     QFETCH(int, tabs);
     QFETCH(bool, mcuList);
@@ -1116,12 +1117,12 @@ void MainWindowTest::firstSpaceTicksTheListsFirstItem()
     QCOMPARE(mcuList ? m_form->Label4->text() : m_form->Label6->text(), QStringLiteral("(1/%1)").arg(list->count()));
 }
 
-QTEST_MAIN(MainWindowTest)
+QTEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"
 
 // The filter and the view of the ticked items hide items from the eye only: the controls keep their
 // places, and the counters, Select all, Clear all, the prefix commands and Process reach every item.
-void MainWindowTest::narrowedListsLeaveEveryCommandAsItWas()
+void TestMainWindow::narrowedListsLeaveEveryCommandAsItWas()
 {
     const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
     m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({"CAN", "UART"}));
@@ -1168,7 +1169,7 @@ void MainWindowTest::narrowedListsLeaveEveryCommandAsItWas()
 
 // The list's text is the same with libraries ticked or not; the ticked ones the MCU has are set in
 // bold and those it lacks are named below the list, which has the whole window while none is ticked.
-void MainWindowTest::viewerMarksTheTickedLibraries()
+void TestMainWindow::viewerMarksTheTickedLibraries()
 {
     const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
     m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({"adc", "CAN", "C_Type", "CAN"}));

@@ -299,8 +299,12 @@ void TestNearMisses::cancelStopsTheBackgroundSearch()
     QTest::mouseClick(window->CancelButton, Qt::LeftButton);
     QTRY_VERIFY(!window->isSearching() && window->SearchButton->isEnabled());
 
-    QVERIFY(window->StatusLabel->text().contains(QStringLiteral("cancelled")));
-    QVERIFY(window->SearchProgress->value() < 3004);
+    // The thread may have checked every file before the click reached it; either way the search ends
+    // as cancelled, with the answers of the files it checked and their count.
+    const int checked = window->SearchProgress->value();
+    QVERIFY2(window->StatusLabel->text().endsWith(QStringLiteral("(cancelled after %1 of 3004 files)").arg(checked)),
+             qPrintable(window->StatusLabel->text()));
+    QVERIFY(window->ResultView->topLevelItemCount() <= checked);
     QVERIFY(!window->CancelButton->isEnabled());
     QVERIFY(m_errors.isEmpty());
 }

@@ -26,7 +26,7 @@
 #include <memory>
 #include <optional>
 
-class SetupCommandTest : public QObject {
+class TestSetup : public QObject {
     Q_OBJECT
 
 private slots:
@@ -54,7 +54,7 @@ private:
     QStringList m_errors;
 };
 
-void SetupCommandTest::init()
+void TestSetup::init()
 {
     m_prefix.emplace();
     m_errors.clear();
@@ -73,7 +73,7 @@ void SetupCommandTest::init()
                         definitionFile({QStringLiteral("SPI")}));
 }
 
-void SetupCommandTest::cleanup()
+void TestSetup::cleanup()
 {
     m_form.reset();
     m_viewer.reset();
@@ -84,14 +84,14 @@ void SetupCommandTest::cleanup()
     m_prefix.reset();
 }
 
-void SetupCommandTest::removeProgramFolderFiles()
+void TestSetup::removeProgramFolderFiles()
 {
     QDir folder(programFolder());
     for (const QString &name : folder.entryList({"*.ini", "*_mcus.txt", "*_libs.txt"}, QDir::Files))
         folder.remove(name);
 }
 
-void SetupCommandTest::startProgram()
+void TestSetup::startProgram()
 {
     m_form = std::make_unique<app::TForm1>();
     m_form->show();
@@ -99,7 +99,7 @@ void SetupCommandTest::startProgram()
     QCOMPARE(m_form->RadioGroup1->itemIndex(), 0);
 }
 
-void SetupCommandTest::runSetup(const std::function<void()> &editorSteps)
+void TestSetup::runSetup(const std::function<void()> &editorSteps)
 {
     bool driven = false;
     QTimer::singleShot(0, this, [&] {
@@ -112,7 +112,7 @@ void SetupCommandTest::runSetup(const std::function<void()> &editorSteps)
     QVERIFY(!dialogs::EditFileForm->isVisible());
 }
 
-void SetupCommandTest::missingFileIsCreatedEmptyAndCloseChangesNothing()
+void TestSetup::missingFileIsCreatedEmptyAndCloseChangesNothing()
 {
     startProgram();
     QFile::remove(setupFile());
@@ -131,7 +131,7 @@ void SetupCommandTest::missingFileIsCreatedEmptyAndCloseChangesNothing()
     QVERIFY(m_errors.isEmpty());
 }
 
-void SetupCommandTest::savedSelectionTakesEffectAtOnce()
+void TestSetup::savedSelectionTakesEffectAtOnce()
 {
     startProgram();
     m_form->CheckListBox2->setChecked(0, true);
@@ -156,7 +156,7 @@ void SetupCommandTest::savedSelectionTakesEffectAtOnce()
 enum class Leave { CloseButton, CloseBox, CloseBoxAnswerNo, CloseBoxAnswerYes };
 Q_DECLARE_METATYPE(Leave)
 
-void SetupCommandTest::savedFileTakesEffectHoweverTheEditorIsLeft_data()
+void TestSetup::savedFileTakesEffectHoweverTheEditorIsLeft_data()
 {
     QTest::addColumn<bool>("save");
     QTest::addColumn<Leave>("leave");
@@ -170,7 +170,7 @@ void SetupCommandTest::savedFileTakesEffectHoweverTheEditorIsLeft_data()
 
 // Whenever the file was saved while the editor showed, the start-up runs again and the new Defs
 // folder is read.
-void SetupCommandTest::savedFileTakesEffectHoweverTheEditorIsLeft()
+void TestSetup::savedFileTakesEffectHoweverTheEditorIsLeft()
 {
     QFETCH(bool, save);
     QFETCH(Leave, leave);
@@ -209,5 +209,5 @@ void SetupCommandTest::savedFileTakesEffectHoweverTheEditorIsLeft()
     QCOMPARE(m_form->CheckListBox2->items(), rerun ? QStringList({"N"}) : QStringList({"A"}));
 }
 
-QTEST_MAIN(SetupCommandTest)
+QTEST_MAIN(TestSetup)
 #include "tst_setup.moc"

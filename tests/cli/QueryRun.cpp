@@ -13,6 +13,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -24,11 +25,10 @@ QStringList QueryRun::lines() const
     return result;
 }
 
-QueryRun runProgram(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
+namespace {
+
+QueryRun finishedRun(QProcess &process)
 {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
     QueryRun run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
         // Told in place of standard error, so that the failing check says why.
@@ -40,6 +40,30 @@ QueryRun runProgram(const QString &program, const QStringList &arguments, const 
     run.err = process.readAllStandardError();
     return run;
 }
+
+} // namespace
+
+QueryRun runProgram(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    return finishedRun(process);
+}
+
+#ifndef Q_OS_WIN
+QueryRun runWithoutThreads(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    // A new thread's stack is as large as the stack limit the program started with.
+    process.setChildProcessModifier([] {
+        const rlimit huge{rlim_t(1) << 46, rlim_t(1) << 46};
+        ::setrlimit(RLIMIT_STACK, &huge);
+    });
+    process.start(program, arguments);
+    return finishedRun(process);
+}
+#endif
 
 #ifdef Q_OS_WIN
 QueryRun runWithStandardOutput(const QString &program, const QStringList &arguments, const QString &outputFile)

@@ -18,7 +18,10 @@ struct QueryRun {
 
 QueryRun runProgram(const QString &program, const QStringList &arguments,
                     const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
-#ifdef Q_OS_WIN
+#ifndef Q_OS_WIN
+// The program where no thread can start: each thread asks for a stack larger than memory can give.
+QueryRun runWithoutThreads(const QString &program, const QStringList &arguments);
+#else
 // The program with its standard output on a handle that outputFile is opened by for reading only, so
 // every write fails, or on no handle at all when outputFile is empty. Only standard error is read.
 QueryRun runWithStandardOutput(const QString &program, const QStringList &arguments, const QString &outputFile);

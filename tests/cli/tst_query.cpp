@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <cstdio>
@@ -1238,6 +1239,24 @@ private slots:
                                 "that one file search of Chipsift delivers\n")
                          .arg(reportedPath(QStringLiteral("C:\\Many"))));
         QCOMPARE(run.exitCode, 2);
+    }
+
+    // A failure that is none of the query's own errors still ends the run with its message and
+    // status 2: here the reading threads cannot start.
+    void threadsThatCannotStart()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("the stack limit of new threads is a POSIX limit");
+#else
+        if (QThread::idealThreadCount() < 2)
+            QSKIP("on one core the files are read without a thread of their own");
+        const QueryRun run = runWithoutThreads(QStringLiteral(CHIPSIFT_QUERY),
+                                               {"match", "--lib", "ADC", "--settings", settingsPath()});
+        QCOMPARE(run.out, QByteArray());
+        QVERIFY2(run.err.startsWith("chipsift-query: ") && run.err.endsWith('\n') && run.err.count('\n') == 1,
+                 run.err.constData());
+        QCOMPARE(run.exitCode, 2);
+#endif
     }
 
     void helpAndVersion()

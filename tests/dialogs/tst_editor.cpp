@@ -10,6 +10,7 @@
 #include "platform/Errors.h"
 #include "platform/widgets/ErrorBox.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -34,7 +35,7 @@ const QString setupPath = QStringLiteral("C:\\Chipsift\\Chipsift.ini");
 
 } // namespace
 
-class EditorTest : public QObject {
+class TestEditor : public QObject {
     Q_OBJECT
 
 private slots:
@@ -335,6 +336,7 @@ private slots:
         m_prefix->writeFile(setupPath, file);
         QString textBefore, textAfter;
         bool modifiedAfter = true;
+        QStringList pressed;
         const int result = editWith(*m_form, setupPath, false, [&] {
             if (findNextDisabled) {
                 answerNextSearch(QStringLiteral("zz"));
@@ -345,12 +347,16 @@ private slots:
                 m_form->Memo1->selectAll();
             textBefore = m_form->Memo1->toPlainText();
             QTest::keyClick(m_form->Memo1, key, Qt::AltModifier);
-            // A mnemonic would click its button a moment after the key.
-            QTest::qWait(100);
+            // A mnemonic presses its button at once and clicks it when the press ends: with no button
+            // down, nothing more comes of the key.
+            for (const QAbstractButton *button : m_form->findChildren<QAbstractButton *>())
+                if (button->isDown())
+                    pressed.append(button->text());
             textAfter = m_form->Memo1->toPlainText();
             modifiedAfter = m_form->Memo1->document()->isModified();
             QTest::mouseClick(m_form->SluitenButton, Qt::LeftButton);
         });
+        QCOMPARE(pressed, QStringList());
         QCOMPARE(textAfter, textBefore);
         QVERIFY(!modifiedAfter);
         QCOMPARE(result, 2);
@@ -583,5 +589,5 @@ private:
     QStringList m_errors;
 };
 
-QTEST_MAIN(EditorTest)
+QTEST_MAIN(TestEditor)
 #include "tst_editor.moc"

@@ -62,7 +62,7 @@ QStringList withoutBlankEntries(const QStringList &lines)
 
 } // namespace
 
-class EditorPrintTest : public QObject {
+class TestEditorPrint : public QObject {
     Q_OBJECT
 
 private slots:
@@ -193,5 +193,5 @@ private:
     QStringList m_errors;
 };
 
-QTEST_MAIN(EditorPrintTest)
+QTEST_MAIN(TestEditorPrint)
 #include "tst_editorprint.moc"

@@ -26,7 +26,7 @@ const QString filePath = QStringLiteral("C:\\text.txt");
 
 } // namespace
 
-class EditorSearchTest : public QObject {
+class TestEditorSearch : public QObject {
     Q_OBJECT
 
 private slots:
@@ -225,5 +225,5 @@ private:
     std::unique_ptr<TEditFileForm> m_form;
 };
 
-QTEST_MAIN(EditorSearchTest)
+QTEST_MAIN(TestEditorSearch)
 #include "tst_editorsearch.moc"

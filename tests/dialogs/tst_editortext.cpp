@@ -5,7 +5,7 @@
 
 using namespace dialogs;
 
-class EditorTextTest : public QObject {
+class TestEditorText : public QObject {
     Q_OBJECT
 
 private slots:
@@ -103,5 +103,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(EditorTextTest)
+QTEST_APPLESS_MAIN(TestEditorText)
 #include "tst_editortext.moc"

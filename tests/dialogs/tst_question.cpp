@@ -83,7 +83,7 @@ quint16 askWith(const QString &question, const std::function<void()> &whileShown
 
 } // namespace
 
-class QuestionTest : public QObject {
+class TestQuestion : public QObject {
     Q_OBJECT
 
 private slots:
@@ -233,5 +233,5 @@ private:
     std::unique_ptr<TYNCForm> m_form;
 };
 
-QTEST_MAIN(QuestionTest)
+QTEST_MAIN(TestQuestion)
 #include "tst_question.moc"

@@ -8,7 +8,7 @@
 # link left by an older installation, works in that folder and mends the link; a third start in the
 # first folder finds its link in place.
 set -euo pipefail
-cmake="$1" build="$2"
+cmake="$1" build="$2" title="$3"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -52,11 +52,11 @@ start_in() {
   [ $# -lt 2 ] || environment+=(XDG_DATA_HOME="$2")
   (cd "$start" && "${as_user[@]}" env -i "${environment[@]}" \
      xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-    command="$1" folder="$2"
+    command="$1" folder="$2" title="$4"
     "$command" -name "chipsift test" & pid=$!
     window=""
     for _ in $(seq 150); do
-      window=$(xwininfo -root -tree | awk "/\"Chipsift\/dsPIC\/PIC32 v2.2\"/ {print \$1; exit}")
+      window=$(xwininfo -root -tree | awk -v title="\"$title\"" "index(\$0, title) {print \$1; exit}")
       [ -n "$window" ] && [ -s "$folder/mC - PIC_libs.txt" ] && break
       window=""
       kill -0 "$pid" 2>/dev/null || { echo "the program ended at start"; exit 1; }
@@ -68,7 +68,7 @@ start_in() {
     grep -qF "WM_CLASS(STRING) = \"chipsift test\", \"$3\"" <<<"$properties" \
       || { echo "the argument did not reach the program or the class is not the entry'"'"'s: $properties"; exit 1; }
     grep -q "Icon (" <<<"$properties" || { echo "the window has no icon: $properties"; exit 1; }
-  ' bash "$command" "$folder" "$wm_class")
+  ' bash "$command" "$folder" "$wm_class" "$title")
 }
 
 # check_folder FOLDER: the link to the installed program, the settings and catalogue files.

@@ -20,7 +20,7 @@
 
 // The toolkit pieces report only what the user does, so that commands setting many ticks or
 // selecting on the user's behalf decide themselves when the counters and handlers run.
-class WidgetsTest : public QObject {
+class TestWidgets : public QObject {
     Q_OBJECT
 
     static QStringList shownItems(const platform::CheckListBox &list)
@@ -228,10 +228,10 @@ private slots:
 
         QTest::keyClick(&field, key, modifiers);
 
-        // A mnemonic clicks its button a moment after the key.
-        QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), clicks, 500);
-        QTest::qWait(clicks == 0 ? 200 : 0);
-        QCOMPARE(clicked.count(), clicks);
+        // A mnemonic presses its button at once and clicks it when the press ends: a button that is
+        // not down now is never clicked by this key.
+        QCOMPARE(save.isDown(), clicks == 1);
+        QTRY_COMPARE(clicked.count(), clicks);
         QCOMPARE(multiLine ? memo.toPlainText() : line.text(), textAfter);
     }
 
@@ -423,5 +423,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WidgetsTest)
+QTEST_MAIN(TestWidgets)
 #include "tst_widgets.moc"

@@ -5,9 +5,9 @@
 # window in a real X window and renews a compiler type's lists from the definition files at the
 # type's default folder, and chipsift-query.exe answers a match on them. The silent uninstaller
 # removes the program and its entry but leaves the user's settings and catalogue files.
-#   installed_smoke_wine.sh CPACK BUILD_DIR
+#   installed_smoke_wine.sh CPACK BUILD_DIR WINDOW_TITLE
 set -euo pipefail
-cpack="$1" build="$2"
+cpack="$1" build="$2" title="$3"
 
 work=$(mktemp -d)
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all
@@ -43,23 +43,35 @@ printf '<MCU>\r\n<LIBRARIES>\r\n<ALIAS>ADC</ALIAS>\r\n<ALIAS>UART</ALIAS>\r\n</L
 wineserver -w
 
 # Started in its own folder, as the Start-menu entry starts it: the start-up renews the lists of the
-# type whose Defs folder exists and writes them, and the settings file, beside the program.
+# type whose Defs folder exists and writes them, and the settings file, beside the program. Its last
+# step stores the selected type's caption in the settings file; the wait ends there, and on a loaded
+# machine (Wine's start alone can take a minute) it waits up to ten minutes.
 (cd "$programs" && xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  title="$1"
   wine Chipsift.exe & pid=$!
-  found=""
-  for _ in $(seq 1800); do
-    windows=$(xwininfo -root -tree 2>&1)
-    if grep -q "\"Chipsift/dsPIC/PIC32 v2.2\"" <<<"$windows" && [ -s "mC - PIC_libs.txt" ]; then
+  seen() {
+    window=$(grep -cF "\"$title\"" <<<"$(xwininfo -root -tree 2>&1)" || true)
+    caption=$(grep -s "^Caption=" Chipsift.ini || true)
+  }
+  found="" ended=""
+  while [ $SECONDS -lt 600 ]; do
+    seen
+    if [ "$window" -gt 0 ] && [ -s "mC - PIC_mcus.txt" ] && [ -s "mC - PIC_libs.txt" ] && [ -n "$caption" ]; then
       found=yes; break
     fi
-    kill -0 "$pid" 2>/dev/null || { echo "the program ended"; break; }
-    sleep 0.1
+    kill -0 "$pid" 2>/dev/null || { ended=yes; break; }
+    sleep 0.2
   done
+  seen
   wineserver -k 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  [ -n "$found" ] || { echo "no main window or no catalogue files; the windows and files were:"; echo "$windows";
-                       ls -la; exit 1; }
-')
+  [ -n "$found" ] && exit 0
+  echo "after $SECONDS s the start-up had not ended: the program ${ended:+had ended}${ended:-still ran}," \
+       "main windows titled \"$title\": $window, stored caption: ${caption:-none}; the program folder held:"
+  ls -la
+  echo "Chipsift.ini:"; cat Chipsift.ini 2>/dev/null || echo "(none)"
+  exit 1
+' bash "$title")
 [ "$(cat "$programs/mC - PIC_mcus.txt")" = $'P16F877A\r\nP18F452\r' ] || fail "unexpected MCU catalogue"
 [ "$(cat "$programs/mC - PIC_libs.txt")" = $'ADC\r\nCAN\r\nUART\r' ] || fail "unexpected library catalogue"
 grep -q 'Value=' "$programs/Chipsift.ini" || fail "settings file not written beside the program"

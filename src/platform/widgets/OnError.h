@@ -7,8 +7,8 @@
 namespace platform {
 
 // Runs its action when the scope is left by an exception, so a command that hid its button or
-// set the hourglass gives them back when a step fails; on the normal way the command's own
-// steps restore them.
+// set the hourglass gives them back when a step fails; on the normal way the command runs the
+// same action as one of its steps.
 template <typename Action>
 class OnError {
 public:
