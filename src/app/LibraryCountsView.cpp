@@ -85,8 +85,10 @@ QString LibraryCountsView::countText(int row) const
 {
     if (!m_shown)
         return QString();
-    if (m_counting || row >= m_counts.size())
+    if (m_counting)
         return CountingMark;
+    if (row >= m_counts.size()) // the count failed: no number is better than a wrong one
+        return QString();
     return QString::number(m_counts.at(row));
 }
 
@@ -126,9 +128,12 @@ void LibraryCountsView::takeCounts(quint64 generation)
     QStringList unreadable;
     for (const catalogue::TickedCounts::Unreadable &file : result.unreadable)
         unreadable.append(QStringLiteral("%1: %2").arg(m_countedMcus.at(file.file), file.message));
-    m_libraries.setToolTip(unreadable.isEmpty() ? QString()
-                                                : QStringLiteral("Not counted, the file cannot be read:\n")
-                                                          + unreadable.join(QLatin1Char('\n')));
+    if (!result.failure.isEmpty())
+        m_libraries.setToolTip(QStringLiteral("Not counted: ") + result.failure);
+    else
+        m_libraries.setToolTip(unreadable.isEmpty() ? QString()
+                                                    : QStringLiteral("Not counted, the file cannot be read:\n")
+                                                              + unreadable.join(QLatin1Char('\n')));
     m_libraries.viewport()->update();
     emit counted();
 }

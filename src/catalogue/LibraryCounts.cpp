@@ -77,7 +77,14 @@ TickedCountRun::TickedCountRun(QStringList fullPaths, QStringList listed, QStrin
                                std::function<void()> finished)
     : m_thread([this, fullPaths = std::move(fullPaths), listed = std::move(listed),
                 tickedLibraries = std::move(tickedLibraries), finished = std::move(finished)] {
-        m_result = countTickedLibraries(fullPaths, listed, tickedLibraries, [this] { return m_cancelled.load(); });
+        // Nothing may leave the thread: a reader that cannot start or memory that runs out ends the
+        // count with its message, as an unreadable file ends with its own.
+        try {
+            m_result = countTickedLibraries(fullPaths, listed, tickedLibraries, [this] { return m_cancelled.load(); });
+        } catch (...) {
+            m_result = TickedCounts{};
+            m_result.failure = platform::messageOf(std::current_exception());
+        }
         if (!m_result.stopped && !m_cancelled)
             finished();
     })

@@ -55,6 +55,7 @@ struct TickedCounts {
     QList<qsizetype> counts;      // per listed library; MCUs whose file could not be read are left out
     QList<Unreadable> unreadable; // in path order
     bool stopped = false;         // stopRequested answered true: the counts are incomplete
+    QString failure;              // what ended the count before its end (no counts then), else empty
 };
 TickedCounts countTickedLibraries(const QStringList &fullPaths, const QStringList &listed,
                                   const QStringList &tickedLibraries, const std::function<bool()> &stopRequested);
