@@ -105,12 +105,14 @@ protected:
 private:
     void createControls();
     void createToolsMenu();
+    // The client area as designed, menu bar included.
+    QSize designedSize() const;
     void connectHandlers();
     void makeDefsDirCurrent(const QString &defsDir);
     catalogue::CataloguePaths selectedTypeCatalogue() const;
     void setTicks(platform::CheckListBox *list, bool checked);
     void setTicksByPrefix(const QString &fieldText, bool checked);
-    void showMcuLibraries(const QListWidgetItem &item);
+    void showMcuLibraries(const QListWidgetItem &item, bool viewerTakesFocus);
 
     dialogs::NearMissQuestion nearMissQuestion() const;
 
