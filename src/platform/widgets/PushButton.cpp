@@ -12,7 +12,9 @@ namespace platform {
 
 namespace {
 
-// The caption is never set smaller than this share of the button's font, in percent.
+// Letters are set at most this much closer, in tenths of a pixel, before the caption is set smaller;
+// and never smaller than this share of the button's font, in percent.
+constexpr int TightestSpacingTenths = 4;
 constexpr int SmallestCaptionSize = 80;
 
 int captionWidth(const QFont &font, const QStyleOptionButton &option)
@@ -52,6 +54,12 @@ PushButton::Caption PushButton::caption(const QStyleOptionButton &option) const
 
     const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
     const QRect room = option.rect.adjusted(frame, 0, -frame, 0);
+    // Letters set a little closer first: Windows' whole-pixel letter widths make a caption a few
+    // pixels wider than its design, and the letters keep their size and shape.
+    for (int tenths = 1; needed > room.width() && tenths <= TightestSpacingTenths; ++tenths) {
+        captionFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.1 * tenths);
+        needed = captionWidth(captionFont, option);
+    }
     const int designedPixels = QFontInfo(captionFont).pixelSize();
     for (int pixels = designedPixels - 1; needed > room.width() && pixels * 100 >= designedPixels * SmallestCaptionSize;
          --pixels) {
