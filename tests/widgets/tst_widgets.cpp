@@ -532,12 +532,15 @@ private slots:
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("fromLast");
-        QTest::addColumn<int>("shownTo"); // the position among the shown items; -1 the last, -2 a page on
+        // The position among the shown items; -1 the last, -2 a page on, -3 a page on from the field
+        QTest::addColumn<int>("shownTo");
 
         QTest::newRow("End") << int(Qt::Key_End) << false << -1;
         QTest::newRow("Home") << int(Qt::Key_Home) << true << 0;
         QTest::newRow("Page Down") << int(Qt::Key_PageDown) << false << -2;
         QTest::newRow("Page Up") << int(Qt::Key_PageUp) << true << -2;
+        // From the filter field, where the first item shown becomes current first.
+        QTest::newRow("Page Down in the filter field") << int(Qt::Key_PageDown) << false << -3;
     }
 
     void checkListBoxMovesOverTheShownItems()
@@ -568,10 +571,17 @@ private slots:
             inView += list.viewport()->rect().contains(list.visualItemRect(list.item(row))) ? 1 : 0;
         QVERIFY(inView > 2 && inView < 30);
 
-        QTest::keyClick(&list, Qt::Key(key));
+        if (shownTo == -3) {
+            list.setCurrentRow(0);
+            list.filterField()->setFocus();
+            QTest::keyClick(list.filterField(), Qt::Key(key));
+            QVERIFY(list.hasFocus());
+        } else {
+            QTest::keyClick(&list, Qt::Key(key));
+        }
 
         const qsizetype pageOn = fromLast ? shown.size() - inView : inView - 1;
-        const qsizetype expected = shownTo == -1 ? shown.size() - 1 : shownTo == -2 ? pageOn : shownTo;
+        const qsizetype expected = shownTo == -1 ? shown.size() - 1 : shownTo <= -2 ? pageOn : shownTo;
         QCOMPARE(list.currentRow(), shown.at(expected));
     }
 

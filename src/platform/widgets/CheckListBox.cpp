@@ -8,8 +8,6 @@
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
-#include <algorithm>
-
 namespace platform {
 
 namespace {
@@ -224,36 +222,17 @@ bool CheckListBox::viewportEvent(QEvent *event)
 
 QModelIndex CheckListBox::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
-    // Qt's list counts hidden rows in these moves (End in a filtered list went to the first item
-    // shown): they go over the items in view, a page being one less than the items the list shows.
-    const bool overShownItems = cursorAction == MoveHome || cursorAction == MoveEnd || cursorAction == MovePageUp
-                                || cursorAction == MovePageDown;
-    QList<int> shown;
-    for (int row = 0; overShownItems && row < count(); ++row) {
-        if (!isRowHidden(row))
-            shown.append(row);
+    // Qt's list counts hidden rows here (End in a filtered list went to the first item shown): Home
+    // and End go to the first and the last item in view.
+    if (cursorAction == MoveHome || cursorAction == MoveEnd) {
+        const bool last = cursorAction == MoveEnd;
+        for (int i = 0; i < count(); ++i) {
+            const int row = last ? count() - 1 - i : i;
+            if (!isRowHidden(row))
+                return indexFromItem(item(row));
+        }
     }
-    if (!overShownItems || shown.isEmpty() || shown.size() == count())
-        return QListWidget::moveCursor(cursorAction, modifiers);
-
-    const qsizetype at = std::lower_bound(shown.cbegin(), shown.cend(), std::max(0, currentRow())) - shown.cbegin();
-    const qsizetype page = std::max(1, viewport()->height() / ItemHeight - 1);
-    const qsizetype last = shown.size() - 1;
-    qsizetype to = 0;
-    switch (cursorAction) {
-    case MoveEnd:
-        to = last;
-        break;
-    case MovePageDown:
-        to = std::min(at + page, last);
-        break;
-    case MovePageUp:
-        to = std::max<qsizetype>(std::min(at, last) - page, 0);
-        break;
-    default: // MoveHome
-        break;
-    }
-    return indexFromItem(item(shown.at(to)));
+    return QListWidget::moveCursor(cursorAction, modifiers);
 }
 
 void CheckListBox::mousePressEvent(QMouseEvent *event)
@@ -332,6 +311,9 @@ bool CheckListBox::eventFilter(QObject *watched, QEvent *event)
                     }
                 }
             }
+            // A page key moves on from there, as it does in the list.
+            if (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown)
+                keyPressEvent(const_cast<QKeyEvent *>(key));
             return true;
         default:
             break;
