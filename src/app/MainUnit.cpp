@@ -22,6 +22,7 @@
 #include "platform/widgets/MemoText.h"
 #include "platform/widgets/OnError.h"
 #include "platform/widgets/RadioGroup.h"
+#include "platform/widgets/WindowOwner.h"
 #include "settings/SavedSets.h"
 #include "settings/Settings.h"
 #include "settings/WindowChoices.h"
@@ -382,16 +383,18 @@ void TForm1::CheckListBox2MouseDown(Qt::MouseButton button, const QPoint &positi
     if (!item)
         return;
     CheckListBox2->setCurrentItem(item);
-    showMcuLibraries(*item);
+    // The list keeps the keyboard, so the window's keys go on working after a look at the libraries.
+    showMcuLibraries(*item, false);
 }
 
 void TForm1::CheckListBox2ContextKey()
 {
+    // Asked for by key: the keyboard goes to the viewer, where Escape closes it again.
     if (const QListWidgetItem *item = CheckListBox2->currentItem())
-        showMcuLibraries(*item);
+        showMcuLibraries(*item, true);
 }
 
-void TForm1::showMcuLibraries(const QListWidgetItem &item)
+void TForm1::showMcuLibraries(const QListWidgetItem &item, bool viewerTakesFocus)
 {
     QStringList libraries;
     catalogue::ReadMcuLibraries(item.text(), libraries);
@@ -400,9 +403,8 @@ void TForm1::showMcuLibraries(const QListWidgetItem &item)
     dialogs::Form2->Memo1->setPlainText(libraries.join(QLatin1Char('\n')));
     dialogs::Form2->MarkTicked(catalogue::markTickedLibraries(libraries, tickedLibraries), int(tickedLibraries.size()));
     dialogs::Form2->setWindowTitle(QStringLiteral("Libraries of ") + item.text());
-    dialogs::Form2->show();
-    dialogs::Form2->raise();
-    dialogs::Form2->activateWindow();
+    platform::belongTo(*dialogs::Form2, *this);
+    dialogs::Form2->ShowLibraries(viewerTakesFocus);
 }
 
 void TForm1::Setup1Click()

@@ -123,6 +123,8 @@ protected:
 private:
     void createControls();
     void createToolsMenu();
+    // The client area as designed, menu bar included.
+    QSize designedSize() const;
     void connectHandlers();
     void makeDefsDirCurrent(const QString &defsDir);
     // The file the Setup command edits.
@@ -130,7 +132,7 @@ private:
     catalogue::CataloguePaths selectedTypeCatalogue() const;
     void setTicks(platform::CheckListBox *list, bool checked);
     void setTicksByPrefix(const QString &fieldText, bool checked);
-    void showMcuLibraries(const QListWidgetItem &item);
+    void showMcuLibraries(const QListWidgetItem &item, bool viewerTakesFocus);
 
     dialogs::NearMissQuestion nearMissQuestion() const;
 

@@ -7,7 +7,9 @@
 #include "platform/widgets/CheckListBox.h"
 #include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/MenuBarKeys.h"
+#include "platform/widgets/PushButton.h"
 #include "platform/widgets/RadioGroup.h"
+#include "platform/widgets/ScrollingClient.h"
 #include "platform/widgets/TextFieldKeys.h"
 #include "platform/widgets/WindowPlacement.h"
 
@@ -17,6 +19,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 
 namespace app {
@@ -38,7 +41,7 @@ QLabel *label(QWidget *parent, const QString &caption, int left, int top)
 
 QPushButton *button(QWidget *parent, const QString &caption, const QRect &geometry)
 {
-    auto *result = new QPushButton(caption, parent);
+    auto *result = new platform::PushButton(caption, parent);
     result->setGeometry(geometry);
     return result;
 }
@@ -53,13 +56,13 @@ void TForm1::createControls()
     setFont(dialogs::formFont());
 
     auto *menu = menuBar();
-    Setup1 = menu->addAction(QStringLiteral("Setup"));
+    Setup1 = menu->addAction(QStringLiteral("&Setup"));
     createToolsMenu();
     platform::openMenuBarByF10(*this);
 
-    auto *client = new QWidget(this);
+    auto *client = new QWidget;
     client->setFixedSize(ClientWidth, ClientHeight);
-    setCentralWidget(client);
+    setCentralWidget(platform::scrollingClient(client));
 
     Label2 = label(client, QStringLiteral("MCU's to be selected from (*)"), 8, 16);
     Label1 = label(client, QStringLiteral("Libraries Required"), 264, 16);
@@ -112,10 +115,18 @@ void TForm1::createControls()
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);
 
-    setFixedSize(sizeHint());
     move(307, 216);
-    // On a small or scaled screen the designed place may leave Process and the result off screen.
-    platform::keepOnAvailableScreen(*this);
+    // On a small or scaled screen the designed place may leave Process and the result off screen, and
+    // the designed size may not fit at all: then the window becomes smaller and its controls scroll.
+    platform::keepOnAvailableScreen(*this, [this] { return designedSize(); });
+    setFixedSize(designedSize());
+}
+
+QSize TForm1::designedSize() const
+{
+    // The menu bar's height as the window's layout gives it, which the look decides.
+    const int menuBarHeight = menuBar()->heightForWidth(ClientWidth);
+    return {ClientWidth, (menuBarHeight >= 0 ? menuBarHeight : menuBar()->sizeHint().height()) + ClientHeight};
 }
 
 void TForm1::createToolsMenu()

@@ -140,7 +140,7 @@ void TCompareForm::CopyButtonClick()
 void TCompareForm::SaveButtonClick()
 {
     const QString target = saveCsvAs(this, QStringLiteral("Save Comparison as CSV"), QStringLiteral("comparison.csv"),
-                                     catalogue::formatReport(shownReport(), catalogue::Format::Csv));
+                                     catalogue::formatReport(shownReport(), catalogue::Format::Csv), m_lastSaveFolder);
     if (!target.isEmpty())
         StatusLabel->setText(QStringLiteral("Saved to ") + target);
 }

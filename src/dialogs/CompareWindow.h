@@ -50,6 +50,7 @@ private:
 
     QStringList m_mcus;
     catalogue::LibraryComparison m_comparison;
+    QString m_lastSaveFolder;
 };
 
 } // namespace dialogs

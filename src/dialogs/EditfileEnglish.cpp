@@ -403,16 +403,6 @@ void TEditFileForm::resizeEvent(QResizeEvent *event)
         button->move(left + shift, button->y());
 }
 
-void TEditFileForm::keyPressEvent(QKeyEvent *event)
-{
-    // The window has no cancel button: Escape does not close it.
-    if (event->matches(QKeySequence::Cancel)) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 bool TEditFileForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Memo1 && event->type() == QEvent::KeyPress) {

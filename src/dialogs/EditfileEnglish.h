@@ -66,14 +66,14 @@ public:
     // Print goes to this printer instead of the system's default one; nullptr restores the default.
     void setPrinter(QPrinter *printer);
 
-    // Every way of closing runs the save question first; Cancel there keeps the window open.
+    // Every way of closing (Escape among them) runs the save question first; Cancel there keeps the
+    // window open.
     void done(int result) override;
     void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

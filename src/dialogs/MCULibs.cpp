@@ -3,6 +3,7 @@
 
 #include "DialogLook.h"
 
+#include "platform/widgets/EscapeCloses.h"
 #include "platform/widgets/TextFieldKeys.h"
 #include "platform/widgets/WindowPlacement.h"
 
@@ -13,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace dialogs {
@@ -26,10 +29,12 @@ TForm2::TForm2(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Libraries of MCU"));
     setAttribute(Qt::WA_QuitOnClose, false);
+    platform::closeOnEscape(*this);
     setFont(formFont());
     resize(296, 463);
 
     Memo1->setReadOnly(true);
+    Memo1->document()->setUndoRedoEnabled(false); // the marks are no edits to undo
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -47,7 +52,11 @@ TForm2::TForm2(QWidget *parent)
 
 void TForm2::MarkTicked(const catalogue::TickedLibraryMarks &marks, int tickedCount)
 {
-    QList<QTextEdit::ExtraSelection> bold;
+    // Set in the text's own format: the field lays its lines out with it, so bold is drawn bold (a
+    // highlight over the text could only colour it).
+    QTextCursor whole(Memo1->document());
+    whole.select(QTextCursor::Document);
+    whole.setCharFormat(QTextCharFormat());
     if (tickedCount > 0) {
         QTextCharFormat format;
         format.setFontWeight(QFont::Bold);
@@ -58,10 +67,9 @@ void TForm2::MarkTicked(const catalogue::TickedLibraryMarks &marks, int tickedCo
                 continue;
             QTextCursor cursor(block);
             cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-            bold.append({cursor, format});
+            cursor.mergeCharFormat(format);
         }
     }
-    Memo1->setExtraSelections(bold);
 
     const qsizetype has = tickedCount - marks.lacking.size();
     if (tickedCount == 0)
@@ -74,6 +82,20 @@ void TForm2::MarkTicked(const catalogue::TickedLibraryMarks &marks, int tickedCo
                                 .arg(tickedCount)
                                 .arg(marks.lacking.join(QStringLiteral(", "))));
     Label1->setVisible(tickedCount > 0);
+}
+
+void TForm2::ShowLibraries(bool takeFocus)
+{
+    // A window shown without being activated leaves the keyboard with the window the user works in;
+    // that window is asked back too, for a window system that activates a new window all the same.
+    QWidget *const working = QApplication::activeWindow();
+    setAttribute(Qt::WA_ShowWithoutActivating, !takeFocus);
+    show();
+    raise();
+    if (takeFocus)
+        activateWindow();
+    else if (working && working != this)
+        working->activateWindow();
 }
 
 void TForm2::showEvent(QShowEvent *event)

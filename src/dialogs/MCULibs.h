@@ -14,7 +14,7 @@ namespace dialogs {
 
 // "Libraries of MCU": shows one MCU's libraries, one per line; the main window fills it. When
 // libraries are ticked, those the MCU has are set in bold and a line below the list names the
-// ticked ones it lacks; the list's text itself is the same either way.
+// ticked ones it lacks; the list's text itself is the same either way. Escape closes it.
 class TForm2 : public QWidget {
     Q_OBJECT
 
@@ -26,6 +26,9 @@ public:
 
     // Marks the lines of Memo1 by marks (one per line); tickedCount 0 takes every mark away.
     void MarkTicked(const catalogue::TickedLibraryMarks &marks, int tickedCount);
+
+    // Shows the window in front; with takeFocus false the keyboard stays where it is.
+    void ShowLibraries(bool takeFocus);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -10,8 +10,13 @@
 #include "catalogue/Report.h"
 #include "platform/WinPath.h"
 #include "platform/widgets/BusyCursor.h"
+#include "platform/widgets/ElidedLabel.h"
 #include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/EscapeCloses.h"
 #include "platform/widgets/OnError.h"
+#include "platform/widgets/PushButton.h"
+#include "platform/widgets/ScrollingClient.h"
+#include "platform/widgets/WindowOwner.h"
 #include "platform/widgets/WindowPlacement.h"
 
 #include <QApplication>
@@ -26,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTimer>
 #include <QTreeWidget>
@@ -62,14 +68,15 @@ void TNearMissForm::createControls()
 {
     setWindowTitle(QStringLiteral("Near Misses"));
     setAttribute(Qt::WA_QuitOnClose, false);
+    platform::closeOnEscape(*this);
     setFont(dialogs::formFont());
     resize(560, 560);
 
     RequirementList = new QListWidget(this);
     RequirementList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    GroupButton = new QPushButton(QStringLiteral("&Group as Alternatives"), this);
+    GroupButton = new platform::PushButton(QStringLiteral("&Group as Alternatives"), this);
     GroupButton->setToolTip(QStringLiteral("The selected libraries count as one requirement, met by any of them"));
-    UngroupButton = new QPushButton(QStringLiteral("&Ungroup"), this);
+    UngroupButton = new platform::PushButton(QStringLiteral("&Ungroup"), this);
     NearSpin = new QSpinBox(this);
     NearSpin->setRange(0, 99);
     NearSpin->setValue(1);
@@ -78,9 +85,9 @@ void TNearMissForm::createControls()
     SelectedTypeRadio = new QRadioButton(QStringLiteral("&Ticked MCUs of the selected type"), this);
     SelectedTypeRadio->setChecked(true);
     AllTypesRadio = new QRadioButton(QStringLiteral("&Every MCU of every installed compiler"), this);
-    SearchButton = new QPushButton(QStringLiteral("&Search"), this);
+    SearchButton = new platform::PushButton(QStringLiteral("&Search"), this);
     SearchButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton = new platform::PushButton(QStringLiteral("Cancel"), this);
     CancelButton->setEnabled(false);
     SearchProgress = new QProgressBar(this);
     SearchProgress->setRange(0, 1);
@@ -93,10 +100,10 @@ void TNearMissForm::createControls()
     UnreadableMemo->setReadOnly(true);
     UnreadableMemo->setMaximumHeight(70);
     UnreadableMemo->setPlaceholderText(QStringLiteral("Definition files that could not be read are listed here"));
-    StatusLabel = new QLabel(this);
-    CopyButton = new QPushButton(QStringLiteral("&Copy"), this);
-    SaveButton = new QPushButton(QStringLiteral("Save as CS&V..."), this);
-    CloseButton = new QPushButton(QStringLiteral("Close"), this);
+    StatusLabel = new platform::ElidedLabel(this);
+    CopyButton = new platform::PushButton(QStringLiteral("&Copy"), this);
+    SaveButton = new platform::PushButton(QStringLiteral("Save as CS&V..."), this);
+    CloseButton = new platform::PushButton(QStringLiteral("Close"), this);
     SearchTimer = new QTimer(this);
     SearchTimer->setInterval(50);
 
@@ -126,7 +133,9 @@ void TNearMissForm::createControls()
     bottomRow->addWidget(SaveButton);
     bottomRow->addWidget(CloseButton);
 
-    auto *layout = new QVBoxLayout(this);
+    // The controls scroll where the window must be smaller than designed to fit the screen.
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
     layout->addWidget(new QLabel(QStringLiteral("Required libraries (the ticked ones):"), this));
     layout->addLayout(requirementRow, 1);
     layout->addLayout(scope);
@@ -134,6 +143,9 @@ void TNearMissForm::createControls()
     layout->addWidget(ResultView, 3);
     layout->addWidget(UnreadableMemo);
     layout->addLayout(bottomRow);
+    auto *window = new QVBoxLayout(this);
+    window->setContentsMargins(0, 0, 0, 0);
+    window->addWidget(platform::scrollingClient(content));
 }
 
 void TNearMissForm::connectHandlers()
@@ -150,12 +162,17 @@ void TNearMissForm::connectHandlers()
 
 void TNearMissForm::showEvent(QShowEvent *event)
 {
-    // Centred on the main window the first time; afterwards the window stays where the user left it.
+    // Centred on the main window the first time, as large as designed where the screen has room, and
+    // on the screen; afterwards the window stays where and as the user left it.
     if (!m_placed) {
         m_placed = true;
+        const QRect area = platform::availableArea(*this);
+        const QMargins frame = platform::frameMargins(*this);
+        resize(platform::clientSizeInArea(size(), frame, area));
         if (QWidget *mainWindow = parentWidget())
             platform::placeCentred(*this, mainWindow->frameGeometry().center(),
                                    mainWindow->screen()->virtualGeometry().topLeft());
+        setGeometry(platform::clientGeometryInArea(geometry(), frame, area));
     }
     QWidget::showEvent(event);
 }
@@ -163,6 +180,8 @@ void TNearMissForm::showEvent(QShowEvent *event)
 void TNearMissForm::ShowWindow()
 {
     takeTicks(m_question());
+    if (parentWidget())
+        platform::belongTo(*this, *parentWidget());
     show();
     raise();
     activateWindow();
@@ -232,7 +251,7 @@ void TNearMissForm::SearchButtonClick()
     const platform::OnError restore([this] { SearchButton->setEnabled(true); });
     ResultView->clear();
     UnreadableMemo->clear();
-    StatusLabel->setText(QStringLiteral("Searching..."));
+    StatusLabel->setFullText(QStringLiteral("Searching..."));
 
     // Files are named by full path here, on the GUI thread: the search must not depend on the
     // current directory, which the main window may change meanwhile.
@@ -309,7 +328,7 @@ void TNearMissForm::showAnswers()
         status += QStringLiteral(" (cancelled after %1 of %2 files)")
                           .arg(m_search->progress().checked)
                           .arg(m_search->progress().total);
-    StatusLabel->setText(status);
+    StatusLabel->setFullText(status);
 }
 
 QString TNearMissForm::answerText() const
@@ -341,9 +360,9 @@ QByteArray TNearMissForm::answerCsv() const
 void TNearMissForm::SaveButtonClick()
 {
     const QString target = saveCsvAs(this, QStringLiteral("Save Near Misses as CSV"), QStringLiteral("near-misses.csv"),
-                                     answerCsv());
+                                     answerCsv(), m_lastSaveFolder);
     if (!target.isEmpty())
-        StatusLabel->setText(QStringLiteral("Saved to ") + target);
+        StatusLabel->setFullText(QStringLiteral("Saved to ") + target);
 }
 
 } // namespace dialogs

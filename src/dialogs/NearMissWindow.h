@@ -10,6 +10,9 @@
 #include <memory>
 
 class QLabel;
+namespace platform {
+class ElidedLabel;
+} // namespace platform
 class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
@@ -40,7 +43,7 @@ struct NearMissQuestion {
 // "Near Misses": the MCUs that offer the ticked libraries, then those missing at most a chosen number
 // of them, fewest missing first, for the ticked MCUs of the selected type or every MCU of every
 // installed compiler. Libraries grouped here count as alternatives. The search runs in the background;
-// the answers can be copied or saved as CSV.
+// the answers can be copied or saved as CSV. Escape closes the window.
 class TNearMissForm : public QWidget {
     Q_OBJECT
 
@@ -72,7 +75,7 @@ public:
     QProgressBar *SearchProgress;
     QTreeWidget *ResultView;
     QPlainTextEdit *UnreadableMemo;
-    QLabel *StatusLabel;
+    platform::ElidedLabel *StatusLabel;
     QPushButton *CopyButton;
     QPushButton *SaveButton;
     QPushButton *CloseButton;
@@ -97,6 +100,7 @@ private:
     std::unique_ptr<catalogue::NearMissSearch> m_search;
     bool m_severalTypes = false;
     bool m_placed = false;
+    QString m_lastSaveFolder;
 };
 
 } // namespace dialogs

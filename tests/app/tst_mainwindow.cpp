@@ -6,14 +6,17 @@
 #endif
 #include "app/MainUnit.h"
 #include "dialogs/MCULibs.h"
+#include "dialogs/NearMissWindow.h"
 #include "platform/WinPath.h"
 #include "platform/WriteLeftovers.h"
 #include "platform/widgets/BusyCursor.h"
 #include "platform/widgets/CheckListBox.h"
 #include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/PushButton.h"
 #include "platform/widgets/RadioGroup.h"
 #include "settings/Settings.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -22,16 +25,20 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 #include <optional>
@@ -88,9 +95,13 @@ private slots:
     void viewerShowsOrdinalOrderAndSurvivesErrors();
     void narrowedListsLeaveEveryCommandAsItWas();
     void viewerMarksTheTickedLibraries();
+    void rightClickLeavesTheKeyboardWithTheList();
+    void altTOpensTheToolsMenu();
     void viewerFrameIsCentredOnTheMainWindowAndKeptOnTheDesktop_data();
     void viewerFrameIsCentredOnTheMainWindowAndKeptOnTheDesktop();
     void frameStartsOnTheAvailableScreen();
+    void everyControlIsReachedOnAScreenSmallerThanTheWindow();
+    void everyCaptionFitsItsButton();
     void enterClicksTheFocusedButton_data();
     void enterClicksTheFocusedButton();
     void keyOpensTheMenuBarWithSetupHighlighted_data();
@@ -110,6 +121,9 @@ private:
     QStringList listedTypes() const;
     void chooseType(int position);
     void rightClickMcu(int row);
+    // The viewer's lines that are drawn bold: laid out in the bold face, as wide as that face's text;
+    // {-1} when a line is laid out in another face than its format names.
+    static QList<int> boldLines();
 
     std::optional<TestPrefix> m_prefix;
     std::unique_ptr<dialogs::TForm2> m_viewer;
@@ -190,6 +204,27 @@ void TestMainWindow::rightClickMcu(int row)
     const QRect itemRect = list->visualItemRect(list->item(row));
     QTest::mousePress(list->viewport(), Qt::RightButton, {}, itemRect.center());
     QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, itemRect.center());
+}
+
+QList<int> TestMainWindow::boldLines()
+{
+    QList<int> lines;
+    const QPlainTextEdit *memo = dialogs::Form2->Memo1;
+    QFont bold = memo->font();
+    bold.setBold(true);
+    for (QTextBlock block = memo->document()->firstBlock(); block.isValid(); block = block.next()) {
+        memo->document()->documentLayout()->blockBoundingRect(block);
+        const qreal drawn = block.layout()->lineAt(0).naturalTextWidth();
+        const bool inBold = block.begin().fragment().charFormat().fontWeight() == QFont::Bold;
+        const qreal expected = QFontMetricsF(inBold ? bold : memo->font()).horizontalAdvance(block.text());
+        if (qAbs(drawn - expected) > 0.5) {
+            qWarning() << block.text() << "is drawn" << drawn << "wide, not" << expected;
+            return {-1}; // a line not drawn in the face its format names
+        }
+        if (inBold)
+            lines.append(block.blockNumber());
+    }
+    return lines;
 }
 
 void TestMainWindow::firstStartWithoutSettingsFile()
@@ -805,9 +840,9 @@ void TestMainWindow::altLetterTypesNothing_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<Qt::Key>("key");
 
-    // No button of the main window has a mnemonic.
+    // No button of the main window has a mnemonic (the Setup menu's Alt+S is tried with its editor).
     for (const char *field : {"Edit1", "Edit2", "Memo1"}) {
-        QTest::newRow(qPrintable(QStringLiteral("%1, Alt+S").arg(QLatin1String(field)))) << field << Qt::Key_S;
+        QTest::newRow(qPrintable(QStringLiteral("%1, Alt+P").arg(QLatin1String(field)))) << field << Qt::Key_P;
         QTest::newRow(qPrintable(QStringLiteral("%1, Alt+A").arg(QLatin1String(field)))) << field << Qt::Key_A;
     }
 }
@@ -946,6 +981,53 @@ void TestMainWindow::viewerShowsOrdinalOrderAndSurvivesErrors()
     QCOMPARE(dialogs::Form2->Memo1->toPlainText(), QStringLiteral("CAN\nCAN\nC_Type\nadc"));
 }
 
+// A right-click leaves the keyboard with the list, so the window's keys (Ctrl+N among them) go on
+// working; the viewer belongs to the main window, and Escape closes it.
+void TestMainWindow::rightClickLeavesTheKeyboardWithTheList()
+{
+    const QString defs = publicDefsDir(QStringLiteral("mikroPascal PRO for PIC"));
+    m_prefix->writeFile(defs + QStringLiteral("\\A.mlk"), definitionFile({"CAN"}));
+    startProgram();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    m_form->CheckListBox2->setFocus();
+
+    rightClickMcu(0);
+    QVERIFY(QTest::qWaitForWindowExposed(dialogs::Form2));
+    QCoreApplication::processEvents();
+
+    QCOMPARE(dialogs::Form2->windowHandle()->transientParent(), m_form->windowHandle());
+    QCOMPARE(QApplication::activeWindow(), m_form.get());
+    QCOMPARE(QApplication::focusWidget(), m_form->CheckListBox2);
+    QTest::keyClick(m_form->CheckListBox2, Qt::Key_N, Qt::ControlModifier);
+    auto *nearMisses = m_form->findChild<dialogs::TNearMissForm *>();
+    QVERIFY(nearMisses && nearMisses->isVisible());
+    nearMisses->close();
+
+    // Reached by keys: the context key takes the keyboard there, and Escape closes it.
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QTest::keyClick(m_form->CheckListBox2, Qt::Key_Menu);
+    QTRY_COMPARE(QApplication::activeWindow(), dialogs::Form2);
+    QCOMPARE(QApplication::focusWidget(), dialogs::Form2->Memo1);
+    QTest::keyClick(dialogs::Form2->Memo1, Qt::Key_Escape);
+    QVERIFY(!dialogs::Form2->isVisible());
+}
+
+void TestMainWindow::altTOpensTheToolsMenu()
+{
+    startProgram();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    m_form->CheckListBox2->setFocus();
+    auto *tools = qobject_cast<QMenu *>(m_form->FindMcu1->parent());
+    QVERIFY(tools);
+
+    QTest::keyClick(m_form->CheckListBox2, Qt::Key_T, Qt::AltModifier);
+
+    QTRY_VERIFY(tools->isVisible());
+    QTest::keyClick(tools, Qt::Key_Escape);
+    QTRY_VERIFY(!tools->isVisible());
+}
+
 void TestMainWindow::viewerFrameIsCentredOnTheMainWindowAndKeptOnTheDesktop_data()
 {
     QTest::addColumn<QPoint>("mainWindowAt");
@@ -991,6 +1073,49 @@ void TestMainWindow::frameStartsOnTheAvailableScreen()
     };
     QVERIFY2(onArea(frame.left(), frame.width(), area.left(), area.width()), qPrintable(QString::number(frame.left())));
     QVERIFY2(onArea(frame.top(), frame.height(), area.top(), area.height()), qPrintable(QString::number(frame.top())));
+}
+
+// On a screen smaller than the designed window (Qt's offscreen screen, 800 x 600), the window fits
+// the screen, may be resized up to its designed size, and scrolls every control into view.
+void TestMainWindow::everyControlIsReachedOnAScreenSmallerThanTheWindow()
+{
+    m_prefix->writeFile(publicDefsDir(QStringLiteral("mikroPascal PRO for PIC")) + QStringLiteral("\\A.mlk"),
+                        definitionFile({"CAN"}));
+    startProgram();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    const QRect area = m_form->screen()->availableGeometry();
+    const QSize designed(815, m_form->menuBar()->height() + 559);
+    QVERIFY(designed.width() > area.width() || designed.height() > area.height());
+
+    QTRY_VERIFY(area.contains(m_form->frameGeometry()));
+    QCOMPARE(m_form->maximumSize(), designed);
+    QVERIFY(m_form->minimumSize() != m_form->maximumSize());
+    auto *client = qobject_cast<QScrollArea *>(m_form->centralWidget());
+    QVERIFY(client);
+    QWidget *const controls[] = {m_form->Memo1,   m_form->Button8, m_form->Edit1, m_form->Edit2,
+                                 m_form->Button1, m_form->Button2, m_form->Label5};
+    for (QWidget *control : controls) {
+        QVERIFY(control->isVisible());
+        const QRect inClient(control->mapTo(client->widget(), QPoint()), control->size());
+        client->ensureVisible(inClient.center().x(), inClient.center().y(), inClient.width() / 2 + 1,
+                              inClient.height() / 2 + 1);
+        const QRect shown(control->mapTo(client->viewport(), QPoint()), control->size());
+        QVERIFY2(client->viewport()->rect().contains(shown), control->metaObject()->className());
+    }
+}
+
+// Each caption is drawn whole at its button's designed size, whatever margins the look keeps.
+void TestMainWindow::everyCaptionFitsItsButton()
+{
+    startProgram();
+    const QList<QPushButton *> buttons = m_form->findChildren<QPushButton *>();
+    QCOMPARE(buttons.size(), 9);
+    for (const QPushButton *button : buttons) {
+        const auto *fitting = qobject_cast<const platform::PushButton *>(button);
+        QVERIFY2(fitting, qPrintable(button->text()));
+        const int needed = QFontMetrics(fitting->captionFont()).size(Qt::TextShowMnemonic, button->text()).width();
+        QVERIFY2(fitting->captionRect().width() >= needed, qPrintable(button->text()));
+    }
 }
 
 void TestMainWindow::enterClicksTheFocusedButton_data()
@@ -1181,13 +1306,7 @@ void TestMainWindow::viewerMarksTheTickedLibraries()
 
     rightClickMcu(0);
     QCOMPARE(dialogs::Form2->Memo1->toPlainText(), QStringLiteral("CAN\nCAN\nC_Type\nadc"));
-    QList<int> boldLines;
-    for (const QTextEdit::ExtraSelection &selection : dialogs::Form2->Memo1->extraSelections()) {
-        QCOMPARE(selection.format.fontWeight(), int(QFont::Bold));
-        QCOMPARE(selection.cursor.selectedText(), QStringLiteral("CAN"));
-        boldLines.append(selection.cursor.blockNumber());
-    }
-    QCOMPARE(boldLines, QList<int>({0, 1}));
+    QCOMPARE(boldLines(), QList<int>({0, 1}));
     QVERIFY(dialogs::Form2->Label1->isVisible());
     QCOMPARE(dialogs::Form2->Label1->text(), QStringLiteral("Has 1 of the 2 ticked libraries (in bold). Lacks: SPI"));
 
@@ -1195,14 +1314,14 @@ void TestMainWindow::viewerMarksTheTickedLibraries()
     m_prefix->writeFile(defs + QStringLiteral("\\B.mlk"), "");
     rightClickMcu(1);
     QCOMPARE(m_errors, QStringList({"List index out of bounds (1)"}));
-    QCOMPARE(dialogs::Form2->Memo1->extraSelections().size(), 2);
+    QCOMPARE(boldLines(), QList<int>({0, 1}));
     QCOMPARE(dialogs::Form2->Label1->text(), QStringLiteral("Has 1 of the 2 ticked libraries (in bold). Lacks: SPI"));
 
     m_form->CheckListBox1->setChecked(2, false);
     m_form->CheckListBox1->setChecked(3, false);
     rightClickMcu(0);
     QCOMPARE(dialogs::Form2->Memo1->toPlainText(), QStringLiteral("CAN\nCAN\nC_Type\nadc"));
-    QVERIFY(dialogs::Form2->Memo1->extraSelections().isEmpty());
+    QVERIFY(boldLines().isEmpty());
     QVERIFY(!dialogs::Form2->Label1->isVisible());
     QTRY_COMPARE(dialogs::Form2->Memo1->geometry(), dialogs::Form2->rect());
 }

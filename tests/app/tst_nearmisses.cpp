@@ -13,7 +13,9 @@
 #include "dialogs/NearMissWindow.h"
 #include "platform/WinPath.h"
 #include "platform/widgets/CheckListBox.h"
+#include "platform/widgets/ElidedLabel.h"
 #include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/PushButton.h"
 #include "platform/widgets/RadioGroup.h"
 #include "settings/Settings.h"
 
@@ -31,9 +33,12 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -61,13 +66,17 @@ private slots:
     void folderThatCannotBeListedIsNamed_data();
     void folderThatCannotBeListedIsNamed();
     void cancelStopsTheBackgroundSearch();
+    void belongsToTheMainWindowAndEscapeClosesIt();
+    void longStatusKeepsTheWindowsSize();
+    void saveStartsInTheDocumentsFolderThenTheLastOne();
 
 private:
     dialogs::TNearMissForm *openWindow();
     void search(dialogs::TNearMissForm *window);
     static QStringList resultRows(const dialogs::TNearMissForm *window);
-    void saveAs(dialogs::TNearMissForm *window, const QString &hostPath,
-                const std::function<void()> &beforeAccept = {});
+    // Answers the save dialog with hostPath; startedIn, when given, takes the folder the dialog showed first.
+    void saveAs(dialogs::TNearMissForm *window, const QString &hostPath, const std::function<void()> &beforeAccept = {},
+                QString *startedIn = nullptr);
 };
 
 void TestNearMisses::init()
@@ -112,12 +121,14 @@ QStringList TestNearMisses::resultRows(const dialogs::TNearMissForm *window)
 
 // Answers the save dialog with the path, as a user typing it would.
 void TestNearMisses::saveAs(dialogs::TNearMissForm *window, const QString &hostPath,
-                            const std::function<void()> &beforeAccept)
+                            const std::function<void()> &beforeAccept, QString *startedIn)
 {
     bool answered = false;
     QTimer::singleShot(0, this, [&] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
+        if (startedIn)
+            *startedIn = dialog->directory().absolutePath();
         dialog->selectFile(hostPath);
         if (beforeAccept)
             beforeAccept();
@@ -199,7 +210,7 @@ void TestNearMisses::unreadableFilesAreListedAndAFailedSaveIsReported()
            [this] { QDir(m_prefix->host(QStringLiteral("C:\\Gone"))).removeRecursively(); });
     QCOMPARE(m_errors, QStringList({"Cannot create file \"C:\\Gone\\answers.csv\". "
                                     "The system cannot find the path specified."}));
-    QCOMPARE(window->StatusLabel->text().startsWith(QStringLiteral("Saved")), false);
+    QCOMPARE(window->StatusLabel->fullText().startsWith(QStringLiteral("Saved")), false);
     QVERIFY(MainWindowState(*m_form) == before);
 }
 
@@ -302,11 +313,101 @@ void TestNearMisses::cancelStopsTheBackgroundSearch()
     // The thread may have checked every file before the click reached it; either way the search ends
     // as cancelled, with the answers of the files it checked and their count.
     const int checked = window->SearchProgress->value();
-    QVERIFY2(window->StatusLabel->text().endsWith(QStringLiteral("(cancelled after %1 of 3004 files)").arg(checked)),
-             qPrintable(window->StatusLabel->text()));
+    QVERIFY2(window->StatusLabel->fullText().endsWith(QStringLiteral("(cancelled after %1 of 3004 files)").arg(checked)),
+             qPrintable(window->StatusLabel->fullText()));
     QVERIFY(window->ResultView->topLevelItemCount() <= checked);
     QVERIFY(!window->CancelButton->isEnabled());
     QVERIFY(m_errors.isEmpty());
+}
+
+void TestNearMisses::belongsToTheMainWindowAndEscapeClosesIt()
+{
+    startProgram();
+    const MainWindowState before(*m_form);
+    dialogs::TNearMissForm *window = openWindow();
+    QVERIFY(window);
+    QCOMPARE(window->windowHandle()->transientParent(), m_form->windowHandle());
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->RequirementList->setFocus();
+
+    QTest::keyClick(window->RequirementList, Qt::Key_Escape);
+
+    QVERIFY(!window->isVisible());
+    QVERIFY(MainWindowState(*m_form) == before);
+}
+
+// Saved to a path of 170 characters, as on a deep folder: the status is shortened in the middle,
+// whole in its tool tip, and the window, its buttons with it, keeps its size.
+void TestNearMisses::longStatusKeepsTheWindowsSize()
+{
+    startProgram();
+    dialogs::TNearMissForm *window = openWindow();
+    QVERIFY(window);
+    search(window);
+    const QSize sizeBefore = window->size();
+    const QRect closeBefore = window->CloseButton->geometry();
+    QString folder = StartDirectory;
+    while (folder.size() < 150)
+        folder += QStringLiteral("\\A long folder name");
+    const QString target = folder + QStringLiteral("\\near-misses.csv");
+    QVERIFY(target.size() >= 170);
+    m_prefix->makeDir(folder);
+
+    saveAs(window, m_prefix->host(target));
+    QCoreApplication::processEvents();
+
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(window->StatusLabel->fullText(), QStringLiteral("Saved to ") + target);
+    QCOMPARE(window->StatusLabel->toolTip(), window->StatusLabel->fullText());
+    QVERIFY(window->StatusLabel->text().contains(QChar(0x2026)));
+    QVERIFY(window->StatusLabel->text().endsWith(QStringLiteral("near-misses.csv")));
+    QCOMPARE(window->size(), sizeBefore);
+    QCOMPARE(window->CloseButton->geometry(), closeBefore);
+    // Each caption is drawn whole.
+    for (const QPushButton *button : window->findChildren<QPushButton *>()) {
+        const auto *fitting = qobject_cast<const platform::PushButton *>(button);
+        QVERIFY2(fitting, qPrintable(button->text()));
+        const int needed = QFontMetrics(fitting->captionFont()).size(Qt::TextShowMnemonic, button->text()).width();
+        QVERIFY2(fitting->captionRect().width() >= needed, qPrintable(button->text()));
+    }
+}
+
+// Never the current directory, the compiler's Defs folder: the documents folder, then the last
+// folder saved to.
+void TestNearMisses::saveStartsInTheDocumentsFolderThenTheLastOne()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+#ifdef Q_OS_WIN
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+#else
+    // A home of the test's own, whose documents folder is the default one.
+    const QByteArray homeBefore = qgetenv("HOME");
+    const QByteArray configBefore = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", homeBefore);
+        if (!configBefore.isEmpty())
+            qputenv("XDG_CONFIG_HOME", configBefore);
+    });
+    const QString documents = home.filePath(QStringLiteral("Documents"));
+    QVERIFY(QDir().mkpath(documents));
+#endif
+    startProgram();
+    QCOMPARE(platform::currentDirectory(), PicDefs);
+    dialogs::TNearMissForm *window = openWindow();
+    QVERIFY(window);
+    search(window);
+
+    QString startedIn;
+    m_prefix->makeDir(QStringLiteral("C:\\Answers"));
+    saveAs(window, m_prefix->host(QStringLiteral("C:\\Answers\\first.csv")), {}, &startedIn);
+    QCOMPARE(startedIn, QDir(documents).absolutePath());
+    saveAs(window, m_prefix->host(QStringLiteral("C:\\Answers\\second.csv")), {}, &startedIn);
+    QCOMPARE(startedIn, QDir(m_prefix->host(QStringLiteral("C:\\Answers"))).absolutePath());
+    QVERIFY(m_errors.isEmpty());
+    QVERIFY(!QFile::exists(m_prefix->host(PicDefs + QStringLiteral("\\near-misses.csv"))));
 }
 
 QTEST_MAIN(TestNearMisses)

@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -37,6 +38,8 @@ private slots:
     void savedSelectionTakesEffectAtOnce();
     void savedFileTakesEffectHoweverTheEditorIsLeft_data();
     void savedFileTakesEffectHoweverTheEditorIsLeft();
+    void altSOpensSetup_data();
+    void altSOpensSetup();
 
 private:
     void startProgram();
@@ -207,6 +210,40 @@ void TestSetup::savedFileTakesEffectHoweverTheEditorIsLeft()
     QTRY_VERIFY(!m_form->Timer1->isActive());
     QVERIFY(m_errors.isEmpty());
     QCOMPARE(m_form->CheckListBox2->items(), rerun ? QStringList({"N"}) : QStringList({"A"}));
+}
+
+void TestSetup::altSOpensSetup_data()
+{
+    QTest::addColumn<int>("focused"); // 0 the MCU list, 1 the result field, 2 the first prefix field
+
+    QTest::newRow("from the MCU list") << 0;
+    QTest::newRow("from the result field") << 1;
+    QTest::newRow("from a prefix field") << 2;
+}
+
+// The Setup menu's key, from wherever the focus is in the main window; no field takes it as text.
+void TestSetup::altSOpensSetup()
+{
+    QFETCH(int, focused);
+    startProgram();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QWidget *const targets[] = {m_form->CheckListBox2, m_form->Memo1, m_form->Edit1};
+    QWidget *target = targets[focused];
+    target->setFocus();
+    const QStringList fieldTexts = {m_form->Memo1->toPlainText(), m_form->Edit1->text()};
+
+    bool opened = false;
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(dialogs::EditFileForm->isVisible());
+        opened = true;
+        QTest::mouseClick(dialogs::EditFileForm->SluitenButton, Qt::LeftButton);
+    });
+    QTest::keyClick(target, Qt::Key_S, Qt::AltModifier);
+
+    QVERIFY(opened);
+    QVERIFY(!dialogs::EditFileForm->isVisible());
+    QCOMPARE(QStringList({m_form->Memo1->toPlainText(), m_form->Edit1->text()}), fieldTexts);
+    QVERIFY(m_errors.isEmpty());
 }
 
 QTEST_MAIN(TestSetup)

@@ -29,7 +29,7 @@ using namespace editordriver;
 
 namespace {
 
-enum class Leave { CloseButton, AltC, CloseBox };
+enum class Leave { CloseButton, AltC, CloseBox, Escape };
 
 const QString setupPath = QStringLiteral("C:\\Chipsift\\Chipsift.ini");
 
@@ -92,6 +92,12 @@ private slots:
                 << box << true << true << 6 << 1 << QByteArray("12key=value\r\n");
         QTest::newRow("close box, changed, No") << box << false << true << 7 << 2 << original;
         QTest::newRow("close box, saved, changed, No") << box << true << true << 7 << 2 << QByteArray("1key=value\r\n");
+        // Escape leaves as the close box does.
+        const Leave escape = Leave::Escape;
+        QTest::newRow("Escape, unchanged") << escape << false << false << -1 << 2 << original;
+        QTest::newRow("Escape, saved") << escape << true << false << -1 << 2 << QByteArray("1key=value\r\n");
+        QTest::newRow("Escape, changed, Yes") << escape << false << true << 6 << 1 << QByteArray("2key=value\r\n");
+        QTest::newRow("Escape, changed, No") << escape << false << true << 7 << 2 << original;
     }
 
     void resultOfEditFile()
@@ -122,6 +128,9 @@ private slots:
                 break;
             case Leave::CloseBox:
                 m_form->close();
+                break;
+            case Leave::Escape:
+                QTest::keyClick(m_form->Memo1, Qt::Key_Escape);
                 break;
             }
         });
@@ -384,17 +393,23 @@ private slots:
         QCOMPARE(m_form->Memo1->toPlainText(), QStringLiteral("copy me\n"));
     }
 
-    void escapeDoesNotCloseTheEditor()
+    // Cancel in the save question that Escape brings keeps the window open with its text.
+    void escapeAsksAndCancelKeepsTheEditorOpen()
     {
         m_prefix->writeFile(setupPath, "a\r\n");
         bool openAfterEscape = false;
         const int result = editWith(*m_form, setupPath, false, [&] {
+            type(*m_form, QStringLiteral("b"));
+            answerNextQuestion(2);
             QTest::keyClick(m_form->Memo1, Qt::Key_Escape);
             openAfterEscape = m_form->isVisible();
+            answerNextQuestion(7);
             QTest::mouseClick(m_form->SluitenButton, Qt::LeftButton);
         });
         QVERIFY(openAfterEscape);
+        QCOMPARE(takeQuestionsAsked(), QStringList({"File changed. Save?", "File changed. Save?"}));
         QCOMPARE(result, 2);
+        QCOMPARE(m_prefix->readFile(setupPath), QByteArray("a\r\n"));
     }
 
     void frameIsCentredOnTheScreen()

@@ -2,7 +2,9 @@
 #include "platform/Errors.h"
 #include "platform/widgets/CheckListBox.h"
 #include "platform/widgets/MemoText.h"
+#include "platform/widgets/PushButton.h"
 #include "platform/widgets/RadioGroup.h"
+#include "platform/widgets/ScrollingClient.h"
 #include "platform/widgets/TextFieldKeys.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "platform/widgets/WineFonts.h"
@@ -10,13 +12,35 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
 #include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QWindow>
+
+namespace {
+
+// A look with wide margins inside a push button, as Windows' themed look has.
+class WideMarginStyle : public QProxyStyle {
+public:
+    QRect subElementRect(SubElement element, const QStyleOption *option, const QWidget *widget) const override
+    {
+        const QRect rect = QProxyStyle::subElementRect(element, option, widget);
+        return element == SE_PushButtonContents ? rect.adjusted(9, 0, -9, 0) : rect;
+    }
+};
+
+} // namespace
 
 // The toolkit pieces report only what the user does, so that commands setting many ticks or
 // selecting on the user's behalf decide themselves when the counters and handlers run.
@@ -73,7 +97,7 @@ private slots:
     }
 
     // Tahoma, the windows' font, on both systems: on Linux from Wine's copy, on Windows from the system,
-    // or from Wine's copy where Wine offers Windows programs none of its own fonts.
+    // or from Wine's copy where Wine offers Windows programs none of its own fonts; Courier New likewise.
     void designedFontIsAtHand()
     {
 #ifdef Q_OS_WIN
@@ -88,6 +112,13 @@ private slots:
         QFont font(QStringLiteral("Tahoma"));
         font.setPixelSize(11);
         QCOMPARE(QFontInfo(font).family(), QStringLiteral("Tahoma"));
+        // The editor's Courier New, or a monospace face of its size where it is missing.
+        QFont courier(QStringLiteral("Courier New"));
+        courier.setPixelSize(11);
+        const QFontInfo shown(courier);
+        QVERIFY2(shown.fixedPitch(), qPrintable(shown.family()));
+        QVERIFY2(!shown.bold(), qPrintable(shown.family()));
+        QCOMPARE(shown.pixelSize(), 11);
     }
 
     // The frame, title bar included, is what is centred and kept on the desktop.
@@ -154,6 +185,75 @@ private slots:
         QFETCH(QRect, expected);
 
         QCOMPARE(platform::clientGeometryInArea(client, QMargins(8, 30, 8, 8), area), expected);
+    }
+
+    void clientSizeIsTheDesignedOneWhereItFits_data()
+    {
+        QTest::addColumn<QSize>("designed");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QSize>("expected");
+
+        // The frame is 8, 30, 8, 8: it adds 16 to the width and 38 to the height.
+        QTest::newRow("fits") << QSize(815, 575) << QRect(0, 0, 1280, 1024) << QSize(815, 575);
+        QTest::newRow("fits exactly") << QSize(815, 575) << QRect(0, 0, 831, 613) << QSize(815, 575);
+        QTest::newRow("one pixel too high") << QSize(815, 575) << QRect(0, 0, 831, 612) << QSize(815, 574);
+        QTest::newRow("scale 2 on 1280 x 1024") << QSize(815, 575) << QRect(0, 0, 640, 492) << QSize(624, 454);
+        QTest::newRow("too wide only") << QSize(815, 300) << QRect(100, 0, 600, 1000) << QSize(584, 300);
+        QTest::newRow("no screen") << QSize(815, 575) << QRect() << QSize(815, 575);
+    }
+
+    void clientSizeIsTheDesignedOneWhereItFits()
+    {
+        QFETCH(QSize, designed);
+        QFETCH(QRect, area);
+        QFETCH(QSize, expected);
+        QCOMPARE(platform::clientSizeInArea(designed, QMargins(8, 30, 8, 8), area), expected);
+    }
+
+    // A window whose content scrolls: fixed at its designed size where that fits the screen, else
+    // resizable up to it and no larger than the screen, its content then reached by scrolling.
+    void windowTooLargeForTheScreenBecomesResizable_data()
+    {
+        QTest::addColumn<bool>("fits");
+
+        QTest::newRow("fits") << true;
+        QTest::newRow("larger than the screen") << false;
+    }
+
+    void windowTooLargeForTheScreenBecomesResizable()
+    {
+        QFETCH(bool, fits);
+        QWidget window;
+        const QRect area = window.screen()->availableGeometry();
+        const QSize designed = fits ? QSize(300, 200) : area.size() + QSize(200, 300);
+        auto *content = new QWidget;
+        content->setFixedSize(designed);
+        auto *corner = new QPushButton(QStringLiteral("Last"), content);
+        corner->setGeometry(designed.width() - 60, designed.height() - 30, 50, 25);
+        QScrollArea *client = platform::scrollingClient(content);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(client);
+        window.setFixedSize(designed);
+        platform::keepOnAvailableScreen(window, [designed] { return designed; });
+
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        if (fits) {
+            QCOMPARE(window.size(), designed);
+            QCOMPARE(window.minimumSize(), designed);
+            QCOMPARE(window.maximumSize(), designed);
+            QVERIFY(!client->verticalScrollBar()->isVisible());
+            return;
+        }
+        QVERIFY(area.contains(window.frameGeometry()));
+        QCOMPARE(window.maximumSize(), designed);
+        QVERIFY(window.minimumSize().width() < window.width());
+        QVERIFY(client->verticalScrollBar()->isVisible() && client->horizontalScrollBar()->isVisible());
+        client->ensureWidgetVisible(corner);
+        const QRect shown(corner->mapTo(client->viewport(), QPoint()), corner->size());
+        QVERIFY(client->viewport()->rect().contains(shown));
     }
 
     void frameOfAWindowNotYetShownIsTakenFromAShownOne()
@@ -367,10 +467,16 @@ private slots:
         list.setChecked(3, true);
         list.setFocus();
 
+        QVERIFY(!list.onlyCheckedMark()->isVisible());
         QTest::keyClick(&list, Qt::Key_T, Qt::ControlModifier);
         QVERIFY(list.onlyChecked());
         QCOMPARE(toggled.count(), 1);
         QCOMPARE(shownItems(list), QStringList({"CAN", "UART"}));
+        // Marked at the list itself, below the items, for as long as the view lasts.
+        QVERIFY(list.onlyCheckedMark()->isVisible());
+        QVERIFY(list.onlyCheckedMark()->height() > 0);
+        QVERIFY(list.onlyCheckedMark()->geometry().top() > list.viewport()->geometry().bottom());
+        QVERIFY(list.rect().contains(list.onlyCheckedMark()->geometry()));
 
         const QRect can = list.visualItemRect(list.item(1));
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(can.left() + 8, can.center().y()));
@@ -383,10 +489,149 @@ private slots:
 
         list.openFilter(QStringLiteral("a"));
         QCOMPARE(shownItems(list), QStringList({"ADC"}));
+        QVERIFY(list.onlyCheckedMark()->isVisible());
+        QVERIFY(!list.onlyCheckedMark()->geometry().intersects(list.filterField()->geometry()));
         QTest::keyClick(list.filterField(), Qt::Key_T, Qt::ControlModifier);
         QVERIFY(!list.onlyChecked());
+        QVERIFY(!list.onlyCheckedMark()->isVisible());
         QCOMPARE(shownItems(list), QStringList({"ADC", "CAN", "UART"}));
         QCOMPARE(toggled.count(), 2);
+    }
+
+    // The filter field, its clear button above all, lies beside the scroll bar, never under it, both
+    // while the filtered list scrolls and after a narrower filter has taken the scroll bar away.
+    void checkListBoxFilterFieldLeavesTheScrollBarFree()
+    {
+        platform::CheckListBox list;
+        list.resize(200, 200);
+        QStringList names;
+        for (int i = 0; i < 60; ++i)
+            names.append(QStringLiteral("P18F%1").arg(i));
+        list.setItems(names);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+
+        list.openFilter(QStringLiteral("P18"));
+        QVERIFY(list.verticalScrollBar()->isVisible());
+        const auto *clearButton = list.filterField()->findChild<QToolButton *>();
+        QVERIFY(clearButton && clearButton->isVisible());
+        const QRect scrollBar(list.verticalScrollBar()->mapTo(&list, QPoint()), list.verticalScrollBar()->size());
+        const QRect clear(clearButton->mapTo(&list, QPoint()), clearButton->size());
+        QVERIFY(!clear.intersects(scrollBar));
+        QVERIFY(!list.filterField()->geometry().intersects(scrollBar));
+        QCOMPARE(list.filterField()->geometry().right(), list.viewport()->geometry().right());
+
+        QTest::keyClicks(list.filterField(), "F5");
+        QCOMPARE(shownItems(list).size(), 11);
+        QTRY_VERIFY(!list.verticalScrollBar()->isVisible());
+        QCOMPARE(list.filterField()->geometry().right(), list.contentsRect().right());
+    }
+
+    // Home, End, Page Up and Page Down go over the items in view, as in an unfiltered list.
+    void checkListBoxMovesOverTheShownItems_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("fromLast");
+        // The position among the shown items; -1 the last, -2 a page on, -3 a page on from the field
+        QTest::addColumn<int>("shownTo");
+
+        QTest::newRow("End") << int(Qt::Key_End) << false << -1;
+        QTest::newRow("Home") << int(Qt::Key_Home) << true << 0;
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << false << -2;
+        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << true << -2;
+        // From the filter field, where the first item shown becomes current first.
+        QTest::newRow("Page Down in the filter field") << int(Qt::Key_PageDown) << false << -3;
+    }
+
+    void checkListBoxMovesOverTheShownItems()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, fromLast);
+        QFETCH(int, shownTo);
+        platform::CheckListBox list;
+        list.resize(200, 200);
+        QStringList names;
+        for (int i = 0; i < 90; ++i)
+            names.append(i % 3 == 1 ? QStringLiteral("Soft_UART%1").arg(i) : QStringLiteral("P%1").arg(i));
+        list.setItems(names);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.openFilter(QStringLiteral("uart"));
+        QList<int> shown;
+        for (int row = 0; row < list.count(); ++row) {
+            if (!list.isRowHidden(row))
+                shown.append(row);
+        }
+        QCOMPARE(shown.size(), 30);
+        list.setFocus();
+        list.setCurrentRow(fromLast ? shown.last() : shown.first());
+        list.scrollToItem(list.currentItem());
+        int inView = 0;
+        for (int row : shown)
+            inView += list.viewport()->rect().contains(list.visualItemRect(list.item(row))) ? 1 : 0;
+        QVERIFY(inView > 2 && inView < 30);
+
+        if (shownTo == -3) {
+            list.setCurrentRow(0);
+            list.filterField()->setFocus();
+            QTest::keyClick(list.filterField(), Qt::Key(key));
+            QVERIFY(list.hasFocus());
+        } else {
+            QTest::keyClick(&list, Qt::Key(key));
+        }
+
+        const qsizetype pageOn = fromLast ? shown.size() - inView : inView - 1;
+        const qsizetype expected = shownTo == -1 ? shown.size() - 1 : shownTo <= -2 ? pageOn : shownTo;
+        QCOMPARE(list.currentRow(), shown.at(expected));
+    }
+
+    // The main window's captions at their designed widths, in Tahoma: whole in a look with wide
+    // margins, and just as the look places them where they fit its margins.
+    void pushButtonShowsItsWholeCaption_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("width");
+
+        QTest::newRow("Remove names") << "Remove names beginning with:" << 161;
+        QTest::newRow("Add names") << "Add names beginning with:" << 162;
+        QTest::newRow("Copy to Clipboard") << "Copy to Clipboard" << 105;
+        QTest::newRow("Renew Lists") << "Renew Lists" << 89;
+        QTest::newRow("Select all") << "Select all" << 65;
+        QTest::newRow("Clear all") << "Clear all" << 64;
+        QTest::newRow("Process") << "Process" << 66;
+        QTest::newRow("with a mnemonic") << "Save as CS&V..." << 80;
+    }
+
+    void pushButtonShowsItsWholeCaption()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, width);
+        platform::addWineFonts();
+        WideMarginStyle style;
+        platform::PushButton button(caption);
+        QFont tahoma(QStringLiteral("Tahoma"));
+        tahoma.setPixelSize(11);
+        button.setFont(tahoma);
+        button.setStyle(&style);
+        button.resize(width, 25);
+
+        QStyleOptionButton option;
+        option.initFrom(&button);
+        option.text = caption;
+        const QRect styled = style.subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+        const int designed = button.fontMetrics().size(Qt::TextShowMnemonic, caption).width();
+        const QFont font = button.captionFont();
+        const int needed = QFontMetrics(font).size(Qt::TextShowMnemonic, caption).width();
+        const QRect shown = button.captionRect();
+        QVERIFY2(shown.width() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(shown.width()).arg(needed)));
+        QVERIFY(button.rect().contains(shown));
+        // Smaller only where even the whole button is too narrow, and never by more than two pixels.
+        QVERIFY(QFontInfo(font).pixelSize() >= 9);
+        const int frame = style.pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &button);
+        if (designed <= button.width() - 2 * frame)
+            QCOMPARE(font, button.font());
+        if (styled.width() >= designed)
+            QCOMPARE(shown, styled);
     }
 
     void radioGroupClicksOnlyOnTheUsersChange()

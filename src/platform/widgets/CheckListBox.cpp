@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
@@ -33,6 +34,7 @@ bool isTyping(const QKeyEvent &event)
 CheckListBox::CheckListBox(QWidget *parent)
     : QListWidget(parent)
     , m_filterField(new QLineEdit(this))
+    , m_onlyCheckedMark(new QLabel(QStringLiteral("Only ticked items (Ctrl+T shows all)"), this))
 {
     setItemDelegate(new FixedHeightDelegate(this));
     setUniformItemSizes(true);
@@ -47,6 +49,11 @@ CheckListBox::CheckListBox(QWidget *parent)
     m_filterField->hide();
     m_filterField->installEventFilter(this);
     connect(m_filterField, &QLineEdit::textChanged, this, [this] { showWantedItems(); });
+
+    m_onlyCheckedMark->setContentsMargins(3, 1, 3, 1);
+    m_onlyCheckedMark->setBackgroundRole(QPalette::Window);
+    m_onlyCheckedMark->setAutoFillBackground(true);
+    m_onlyCheckedMark->hide();
 }
 
 QStringList CheckListBox::items() const
@@ -146,7 +153,7 @@ void CheckListBox::openFilter(const QString &text)
     if (m_filterField->isHidden()) {
         m_filterField->setText(text);
         m_filterField->show();
-        placeFilterField();
+        placeBottomEdge();
     } else if (!text.isEmpty()) {
         m_filterField->setText(text);
     }
@@ -162,7 +169,7 @@ void CheckListBox::closeFilter()
     const bool hadFocus = m_filterField->hasFocus();
     m_filterField->hide();
     m_filterField->clear();
-    placeFilterField();
+    placeBottomEdge();
     showWantedItems();
     if (hadFocus)
         setFocus();
@@ -178,23 +185,54 @@ void CheckListBox::setOnlyChecked(bool only)
     if (only == m_onlyChecked)
         return;
     m_onlyChecked = only;
+    m_onlyCheckedMark->setVisible(only);
+    placeBottomEdge();
     showWantedItems();
     emit onlyCheckedChanged(only);
 }
 
-void CheckListBox::placeFilterField()
+void CheckListBox::placeBottomEdge()
 {
-    // Inside the frame, below the items: the list keeps its size and place in the window.
-    const int height = m_filterField->isHidden() ? 0 : m_filterField->sizeHint().height();
-    setViewportMargins(0, 0, 0, height);
-    const QRect inside = contentsRect();
-    m_filterField->setGeometry(inside.left(), inside.bottom() + 1 - height, inside.width(), height);
+    // Inside the frame, below the items: the list keeps its size and place in the window. The mark
+    // and the field span the items' width only, so the scroll bar beside the items never covers
+    // them (the field's clear button least of all).
+    const int markHeight = m_onlyCheckedMark->isHidden() ? 0 : m_onlyCheckedMark->sizeHint().height();
+    const int fieldHeight = m_filterField->isHidden() ? 0 : m_filterField->sizeHint().height();
+    const QMargins margins(0, 0, 0, markHeight + fieldHeight);
+    if (viewportMargins() != margins)
+        setViewportMargins(margins);
+    const QRect items = viewport()->geometry();
+    m_onlyCheckedMark->setGeometry(items.left(), items.bottom() + 1, items.width(), markHeight);
+    m_filterField->setGeometry(items.left(), items.bottom() + 1 + markHeight, items.width(), fieldHeight);
 }
 
 void CheckListBox::resizeEvent(QResizeEvent *event)
 {
     QListWidget::resizeEvent(event);
-    placeFilterField();
+    placeBottomEdge();
+}
+
+bool CheckListBox::viewportEvent(QEvent *event)
+{
+    // The items' width changes when the scroll bar comes or goes.
+    if (event->type() == QEvent::Resize)
+        placeBottomEdge();
+    return QListWidget::viewportEvent(event);
+}
+
+QModelIndex CheckListBox::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    // Qt's list counts hidden rows here (End in a filtered list went to the first item shown): Home
+    // and End go to the first and the last item in view.
+    if (cursorAction == MoveHome || cursorAction == MoveEnd) {
+        const bool last = cursorAction == MoveEnd;
+        for (int i = 0; i < count(); ++i) {
+            const int row = last ? count() - 1 - i : i;
+            if (!isRowHidden(row))
+                return indexFromItem(item(row));
+        }
+    }
+    return QListWidget::moveCursor(cursorAction, modifiers);
 }
 
 void CheckListBox::mousePressEvent(QMouseEvent *event)
@@ -273,6 +311,9 @@ bool CheckListBox::eventFilter(QObject *watched, QEvent *event)
                     }
                 }
             }
+            // A page key moves on from there, as it does in the list.
+            if (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown)
+                keyPressEvent(const_cast<QKeyEvent *>(key));
             return true;
         default:
             break;

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QStringList>
 
+class QLabel;
 class QLineEdit;
 
 namespace platform {
@@ -14,7 +15,8 @@ namespace platform {
 //
 // Long lists can be narrowed for the eye only: a filter field at the list's bottom edge (Ctrl+F, or
 // typing a word where a single letter jumps) and a view of the ticked items alone (Ctrl+T). Hidden
-// items keep their ticks, and every member below still works on every item, hidden or not.
+// items keep their ticks, and every member below still works on every item, hidden or not. While
+// only the ticked items are shown, a line at the bottom edge says so.
 class CheckListBox : public QListWidget {
     Q_OBJECT
 
@@ -40,6 +42,8 @@ public:
     void closeFilter();
     bool isFilterOpen() const;
     QLineEdit *filterField() const { return m_filterField; }
+    // The line at the bottom edge that tells, while only the ticked items are shown, that others are hidden.
+    QLabel *onlyCheckedMark() const { return m_onlyCheckedMark; }
 
     // Shows only the ticked items (those the filter lets through). An item the user unticks by hand
     // stays in view until the view is next narrowed, so a slip of the mouse can be undone.
@@ -60,17 +64,20 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QListWidgetItem *newItem(const QString &text) const;
     bool isWanted(int row) const;
     void showWantedItems();
-    void placeFilterField();
+    void placeBottomEdge();
     bool startsFilterByTyping(const QString &typed);
 
     bool m_settingTicks = false;
     QLineEdit *m_filterField;
+    QLabel *m_onlyCheckedMark;
     bool m_onlyChecked = false;
     // The last character that jumped to an item, and when: a second one soon after starts the filter.
     QString m_lastJump;

@@ -15,9 +15,15 @@ void belongToOpeningWindow(QWidget &window)
         opener = QApplication::activeWindow();
     if (!opener || opener == &window)
         return;
+    belongTo(window, *opener);
+}
+
+void belongTo(QWidget &window, const QWidget &owner)
+{
     // Without this, Qt makes a window without a parent widget transient for its own hidden window.
     window.winId();
-    window.windowHandle()->setTransientParent(opener->windowHandle());
+    owner.window()->winId();
+    window.windowHandle()->setTransientParent(owner.window()->windowHandle());
 }
 
 } // namespace platform

@@ -11,4 +11,7 @@ namespace platform {
 // such a window (or when it is the window itself) nothing changes.
 void belongToOpeningWindow(QWidget &window);
 
+// Makes a window belong to owner's window, as above: kept above it, minimised and restored with it.
+void belongTo(QWidget &window, const QWidget &owner);
+
 } // namespace platform

@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -18,14 +19,34 @@ int intoRange(int start, int length, int areaStart, int areaLength)
     return std::max(areaStart, std::min(start, areaStart + areaLength - length));
 }
 
-void moveOntoAvailableScreen(QWidget &window, const QMargins &frame)
+const QScreen *screenOf(const QWidget &window, const QMargins &frame)
 {
-    const QRect client = window.geometry();
-    const QScreen *screen = QGuiApplication::screenAt(client.marginsAdded(frame).center());
-    if (!screen)
-        screen = window.screen();
+    const QScreen *screen = QGuiApplication::screenAt(window.geometry().marginsAdded(frame).center());
+    return screen ? screen : window.screen();
+}
+
+// A window whose content scrolls keeps its designed size, fixed, where that fits the area; elsewhere
+// it may be resized up to that size and starts as large as the area lets it be.
+void fitDesignedSize(QWidget &window, const QSize &designed, const QMargins &frame, const QRect &area)
+{
+    const QSize fitting = clientSizeInArea(designed, frame, area);
+    if (fitting == designed) {
+        window.setFixedSize(designed);
+        return;
+    }
+    window.setMinimumSize(0, 0);
+    window.setMaximumSize(designed);
+    window.resize(fitting);
+}
+
+void moveOntoAvailableScreen(QWidget &window, const QMargins &frame, const std::function<QSize()> &designed)
+{
+    const QScreen *screen = screenOf(window, frame);
     if (!screen)
         return;
+    if (designed)
+        fitDesignedSize(window, designed(), frame, screen->availableGeometry());
+    const QRect client = window.geometry();
     const QRect placed = clientGeometryInArea(client, frame, screen->availableGeometry());
     if (placed != client)
         window.setGeometry(placed);
@@ -36,9 +57,10 @@ void moveOntoAvailableScreen(QWidget &window, const QMargins &frame)
 // the window to the user.
 class AvailableScreenKeeper : public QObject {
 public:
-    explicit AvailableScreenKeeper(QWidget &window)
+    AvailableScreenKeeper(QWidget &window, std::function<QSize()> designed)
         : QObject(&window)
         , m_window(window)
+        , m_designed(std::move(designed))
     {
     }
 
@@ -46,7 +68,7 @@ public:
     {
         if (watched == &m_window && event->type() == QEvent::Show && !event->spontaneous()) {
             m_frameUsed = frameMargins(m_window);
-            moveOntoAvailableScreen(m_window, m_frameUsed);
+            moveOntoAvailableScreen(m_window, m_frameUsed, m_designed);
             if (QWindow *handle = m_window.windowHandle())
                 handle->installEventFilter(this);
         } else if (watched != &m_window && (event->type() == QEvent::Expose || event->type() == QEvent::Move)) {
@@ -55,7 +77,7 @@ public:
                 watched->removeEventFilter(this);
                 m_window.removeEventFilter(this);
                 if (frame != m_frameUsed)
-                    moveOntoAvailableScreen(m_window, frame);
+                    moveOntoAvailableScreen(m_window, frame, m_designed);
             }
         }
         return QObject::eventFilter(watched, event);
@@ -63,6 +85,7 @@ public:
 
 private:
     QWidget &m_window;
+    std::function<QSize()> m_designed;
     QMargins m_frameUsed;
 };
 
@@ -108,9 +131,27 @@ QRect clientGeometryInArea(const QRect &client, const QMargins &frame, const QRe
     return client.translated(frameTopLeft - frameRect.topLeft());
 }
 
+QSize clientSizeInArea(const QSize &designed, const QMargins &frame, const QRect &area)
+{
+    if (area.isEmpty()) // no screen to go by
+        return designed;
+    return designed.boundedTo(area.size().shrunkBy(frame)).expandedTo(QSize(1, 1));
+}
+
+QRect availableArea(const QWidget &window)
+{
+    const QScreen *screen = screenOf(window, frameMargins(window));
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 void keepOnAvailableScreen(QWidget &window)
 {
-    window.installEventFilter(new AvailableScreenKeeper(window));
+    window.installEventFilter(new AvailableScreenKeeper(window, {}));
+}
+
+void keepOnAvailableScreen(QWidget &window, std::function<QSize()> designed)
+{
+    window.installEventFilter(new AvailableScreenKeeper(window, std::move(designed)));
 }
 
 } // namespace platform

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
+
 class QWidget;
 
 namespace platform {
@@ -31,5 +33,20 @@ QRect clientGeometryInArea(const QRect &client, const QMargins &frame, const QRe
 // otherwise moves it, frame included, onto that area: when it is shown, and once more when the window
 // system has framed it (before, its frame is only an estimate). The user may move it off later.
 void keepOnAvailableScreen(QWidget &window);
+
+// The same for a window whose content scrolls, designed at the client size designed gives: where that
+// size fits the available area with the frame, the window keeps it, fixed; where it does not, the
+// window may be resized up to that size and starts as large as the area allows, so that every
+// control can still be scrolled into view.
+// designed is asked at each placement, so it may depend on the look, which is set only as the
+// window is shown (a menu bar's height, for one).
+void keepOnAvailableScreen(QWidget &window, std::function<QSize()> designed);
+
+// The client size a window designed at designed gets in area with its frame: the designed size where
+// it fits, else as much of it as fits.
+QSize clientSizeInArea(const QSize &designed, const QMargins &frame, const QRect &area);
+
+// The available area of the screen a window lies on (or would, once shown).
+QRect availableArea(const QWidget &window);
 
 } // namespace platform

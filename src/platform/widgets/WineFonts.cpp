@@ -2,7 +2,10 @@
 #include "WineFonts.h"
 
 #include <QDir>
+#include <QFont>
 #include <QFontDatabase>
+
+#include <utility>
 
 namespace platform {
 
@@ -22,6 +25,19 @@ void addWineFonts()
     // Windows itself always has Tahoma; Wine's drive Z: is the Linux root.
     if (!QFontDatabase::hasFamily(QStringLiteral("Tahoma")))
         addFontsOf(QDir(QStringLiteral("Z:/usr/share/wine/fonts")));
+    // Without Courier New the editor's text would fall back to a proportional face (Wine's bold
+    // System font); Debian's metric twins stand in for it and for Times New Roman, as fontconfig
+    // lets them on Linux.
+    const std::pair<QString, QString> twins[] = {
+            {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")},
+            {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")}};
+    for (const auto &[designed, twin] : twins) {
+        if (QFontDatabase::hasFamily(designed))
+            continue;
+        if (!QFontDatabase::hasFamily(twin))
+            addFontsOf(QDir(QStringLiteral("Z:/usr/share/fonts/truetype/liberation")));
+        QFont::insertSubstitution(designed, twin);
+    }
 #else
     addFontsOf(QDir(QStringLiteral("/usr/share/wine/fonts")));
 #endif
