@@ -5,7 +5,10 @@
 #include "SaveCsv.h"
 
 #include "catalogue/McuDefinition.h"
+#include "platform/widgets/ElidedLabel.h"
 #include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/EscapeCloses.h"
+#include "platform/widgets/WindowOwner.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -39,7 +42,8 @@ void TCompareForm::createControls()
 {
     setWindowTitle(QStringLiteral("Compare MCUs"));
     setAttribute(Qt::WA_QuitOnClose, false);
-    setFont(dialogs::pixelFont(QStringLiteral("Tahoma"), 11));
+    platform::closeOnEscape(*this);
+    setFont(dialogs::formFont());
     resize(640, 520);
 
     Table = new QTableWidget(this);
@@ -48,7 +52,7 @@ void TCompareForm::createControls()
     Table->verticalHeader()->setDefaultSectionSize(18);
     OnlyDifferences = new QCheckBox(QStringLiteral("&Only differences"), this);
     OnlyDifferences->setToolTip(QStringLiteral("Hide the libraries that every MCU here has"));
-    StatusLabel = new QLabel(this);
+    StatusLabel = new platform::ElidedLabel(this);
     CopyButton = new QPushButton(QStringLiteral("&Copy"), this);
     SaveButton = new QPushButton(QStringLiteral("Save as CS&V..."), this);
     CloseButton = new QPushButton(QStringLiteral("Close"), this);
@@ -83,6 +87,8 @@ void TCompareForm::ShowComparison(const QStringList &mcus, const QStringList &ti
     m_mcus = mcus;
     m_comparison = catalogue::compareLibraries(libraries, tickedLibraries);
     fillTable();
+    if (parentWidget())
+        platform::belongTo(*this, *parentWidget());
     show();
     raise();
     activateWindow();
@@ -124,7 +130,7 @@ void TCompareForm::fillTable()
         }
     }
     Table->resizeColumnsToContents();
-    StatusLabel->setText(QStringLiteral("%1 of %2 libraries").arg(rows.size()).arg(m_comparison.rows.size()));
+    StatusLabel->setFullText(QStringLiteral("%1 of %2 libraries").arg(rows.size()).arg(m_comparison.rows.size()));
 }
 
 void TCompareForm::OnlyDifferencesClick()
@@ -142,7 +148,7 @@ void TCompareForm::SaveButtonClick()
     const QString target = saveCsvAs(this, QStringLiteral("Save Comparison as CSV"), QStringLiteral("comparison.csv"),
                                      catalogue::formatReport(shownReport(), catalogue::Format::Csv), m_lastSaveFolder);
     if (!target.isEmpty())
-        StatusLabel->setText(QStringLiteral("Saved to ") + target);
+        StatusLabel->setFullText(QStringLiteral("Saved to ") + target);
 }
 
 } // namespace dialogs

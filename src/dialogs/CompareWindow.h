@@ -7,9 +7,12 @@
 #include <QWidget>
 
 class QCheckBox;
-class QLabel;
 class QPushButton;
 class QTableWidget;
+
+namespace platform {
+class ElidedLabel;
+}
 
 namespace dialogs {
 
@@ -36,7 +39,7 @@ public:
 
     QTableWidget *Table;
     QCheckBox *OnlyDifferences;
-    QLabel *StatusLabel;
+    platform::ElidedLabel *StatusLabel;
     QPushButton *CopyButton;
     QPushButton *SaveButton;
     QPushButton *CloseButton;

@@ -33,7 +33,8 @@ QString saveFolder(const QString &lastSaveFolder)
 QString saveCsvAs(QWidget *parent, const QString &title, const QString &suggestedName, const QByteArray &csv,
                   QString &lastSaveFolder)
 {
-    const QString chosen = QFileDialog::getSaveFileName(parent, title, QDir(saveFolder(lastSaveFolder)).filePath(suggestedName),
+    const QString chosen = QFileDialog::getSaveFileName(parent, title,
+                                                        QDir(saveFolder(lastSaveFolder)).filePath(suggestedName),
                                                         QStringLiteral("CSV files (*.csv);;All files (*)"));
     if (chosen.isEmpty())
         return QString();

@@ -23,6 +23,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -142,21 +143,21 @@ void TestCandidateTools::countsFollowTheTicksAndAgreeWithProcess()
 {
     startProgram();
     QCOMPARE(m_form->CheckListBox1->items(),
-             QStringList({"CAN", "can", "CAN", "I2C", "SPI", "UART", "Uart", "UART", "UART_Remappable"}));
+             QStringList({"CAN", "can", "I2C", "SPI", "UART", "Uart", "UART_Remappable"}));
     tick(m_form->CheckListBox2, {"A", "B", "C", "D"});
     QTest::keyClick(m_form.get(), Qt::Key_K, Qt::ControlModifier);
     QVERIFY(m_form->ShowCounts1->isChecked());
-    QTRY_COMPARE(shownCounts(), QStringList({"CAN 3", "can 3", "CAN 3", "I2C 3", "SPI 1", "UART 3", "Uart 3", "UART 3",
-                                             "UART_Remappable 1"}));
+    QTRY_COMPARE(shownCounts(),
+                 QStringList({"CAN 3", "can 3", "I2C 3", "SPI 1", "UART 3", "Uart 3", "UART_Remappable 1"}));
 
     // A tick in either list, by the user or by a command, counts again.
     tick(m_form->CheckListBox1, {"CAN"});
     QCOMPARE(shownCounts().first(), QStringLiteral("CAN ") + app::LibraryCountsView::CountingMark);
-    QTRY_COMPARE(shownCounts(), QStringList({"CAN 3", "can 3", "CAN 3", "I2C 3", "SPI 1", "UART 2", "Uart 2", "UART 2",
-                                             "UART_Remappable 0"}));
+    QTRY_COMPARE(shownCounts(),
+                 QStringList({"CAN 3", "can 3", "I2C 3", "SPI 1", "UART 2", "Uart 2", "UART_Remappable 0"}));
     QTest::mouseClick(m_form->Button4, Qt::LeftButton); // clears every MCU tick
-    QTRY_COMPARE(shownCounts(), QStringList({"CAN 0", "can 0", "CAN 0", "I2C 0", "SPI 0", "UART 0", "Uart 0", "UART 0",
-                                             "UART_Remappable 0"}));
+    QTRY_COMPARE(shownCounts(),
+                 QStringList({"CAN 0", "can 0", "I2C 0", "SPI 0", "UART 0", "Uart 0", "UART_Remappable 0"}));
 
     // Each count is what Process answers with that library ticked too.
     tick(m_form->CheckListBox2, {"A", "B", "C", "D"});
@@ -187,8 +188,8 @@ void TestCandidateTools::countsNameAnUnreadableFile()
     m_prefix->writeFile(PicDefs + QStringLiteral("\\B.mlk"), "");
     tick(m_form->CheckListBox2, {"A", "B", "D"});
     m_form->ShowCounts1->trigger();
-    QTRY_COMPARE(shownCounts(), QStringList({"CAN 2", "can 2", "CAN 2", "I2C 2", "SPI 1", "UART 2", "Uart 2", "UART 2",
-                                             "UART_Remappable 0"}));
+    QTRY_COMPARE(shownCounts(),
+                 QStringList({"CAN 2", "can 2", "I2C 2", "SPI 1", "UART 2", "Uart 2", "UART_Remappable 0"}));
     QCOMPARE(m_form->CheckListBox1->toolTip(),
              QStringLiteral("Not counted, the file cannot be read:\nB: List index out of bounds (1)"));
     QVERIFY(m_errors.isEmpty());
@@ -243,6 +244,12 @@ void TestCandidateTools::compareShowsTheTickedMcusSideBySide()
     window->close();
     QVERIFY(openCompareWindow());
     QCOMPARE(tableRows(window), QStringList({"SPI///x*"}));
+
+    // It belongs to the main window, and Escape closes it.
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->windowHandle()->transientParent(), m_form->windowHandle());
+    QTest::keyClick(window->Table, Qt::Key_Escape);
+    QVERIFY(!window->isVisible());
     QVERIFY(MainWindowState(*m_form) == before);
     QVERIFY(m_errors.isEmpty());
 }
@@ -293,10 +300,10 @@ void TestCandidateTools::savedSetsTickTheirLibraries()
     QCOMPARE(m_form->TickSavedSet1->actions().at(1)->text(), QStringLiteral("Serial"));
 
     tickSavedSet(QStringLiteral("Serial"));
-    QCOMPARE(m_form->CheckListBox1->checkedItems().size(), 4);
+    QCOMPARE(m_form->CheckListBox1->checkedItems().size(), 3);
     QVERIFY(m_form->CheckListBox1->checkedItems().contains(QStringLiteral("SPI")));
     QVERIFY(!m_form->CheckListBox1->checkedItems().contains(QStringLiteral("CAN")));
-    QCOMPARE(m_form->Label6->text(), QStringLiteral("(4/9)"));
+    QCOMPARE(m_form->Label6->text(), QStringLiteral("(3/7)"));
     QCOMPARE(m_errors, QStringList({"mP - PIC has no library USB of the set \"Serial\"."}));
 
     m_errors.clear();

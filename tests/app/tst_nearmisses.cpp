@@ -286,7 +286,7 @@ void TestNearMisses::folderThatCannotBeListedIsNamed()
 
     QCOMPARE(resultRows(window), QStringList({"mP - PIC/A/", "mP - PIC/B/", "mP - PIC/D/"}));
     QCOMPARE(window->UnreadableMemo->toPlainText(), problem.arg(Pic32Defs));
-    QCOMPARE(window->StatusLabel->text(),
+    QCOMPARE(window->StatusLabel->fullText(),
              QStringLiteral("3 with all, 0 near misses, 1 not readable - incomplete: a folder could not be searched"));
     QVERIFY(m_errors.isEmpty());
 }
@@ -313,8 +313,9 @@ void TestNearMisses::cancelStopsTheBackgroundSearch()
     // The thread may have checked every file before the click reached it; either way the search ends
     // as cancelled, with the answers of the files it checked and their count.
     const int checked = window->SearchProgress->value();
-    QVERIFY2(window->StatusLabel->fullText().endsWith(QStringLiteral("(cancelled after %1 of 3004 files)").arg(checked)),
-             qPrintable(window->StatusLabel->fullText()));
+    QVERIFY2(
+            window->StatusLabel->fullText().endsWith(QStringLiteral("(cancelled after %1 of 3004 files)").arg(checked)),
+            qPrintable(window->StatusLabel->fullText()));
     QVERIFY(window->ResultView->topLevelItemCount() <= checked);
     QVERIFY(!window->CancelButton->isEnabled());
     QVERIFY(m_errors.isEmpty());

@@ -198,21 +198,21 @@ private slots:
         QTest::newRow("counts without a library: the MCUs that have each")
                 << QStringList{"libraries", "--counts"} << 0
                 << QStringList{"3\tADC",  "1\tCAN",  "1\tEEPROM",          "3\tI2C", "1\tlcd",
-                               "2\tuart", "2\tUART", "1\tUART_Remappable", "1\tUSB"};
+                               "2\tUART", "2\tuart", "1\tUART_Remappable", "1\tUSB"};
         QTest::newRow("counts with a library required")
                 << QStringList{"libraries", "--counts", "--lib", "adc"} << 0
                 << QStringList{"3\tADC",  "1\tCAN",  "0\tEEPROM",          "3\tI2C", "1\tlcd",
-                               "1\tuart", "1\tUART", "1\tUART_Remappable", "1\tUSB"};
+                               "1\tUART", "1\tuart", "1\tUART_Remappable", "1\tUSB"};
         QTest::newRow("counts with alternatives, among a prefix's MCUs")
                 << QStringList{"libraries", "--counts", "--lib", "uart|USB", "--prefix", "p18"} << 0
                 << QStringList{"2\tADC",  "1\tCAN",  "0\tEEPROM",          "2\tI2C", "1\tlcd",
-                               "1\tuart", "1\tUART", "1\tUART_Remappable", "1\tUSB"};
+                               "1\tUART", "1\tuart", "1\tUART_Remappable", "1\tUSB"};
         QTest::newRow("counts over all types")
                 << QStringList{"libraries", "--counts", "--type", "all", "--lib", "CAN"} << 0
                 << QStringList{"mC - PIC\t1\tADC",    "mC - PIC\t1\tCAN",
                                "mC - PIC\t0\tEEPROM", "mC - PIC\t1\tI2C",
-                               "mC - PIC\t1\tlcd",    "mC - PIC\t1\tuart",
-                               "mC - PIC\t1\tUART",   "mC - PIC\t0\tUART_Remappable",
+                               "mC - PIC\t1\tlcd",    "mC - PIC\t1\tUART",
+                               "mC - PIC\t1\tuart",   "mC - PIC\t0\tUART_Remappable",
                                "mC - PIC\t0\tUSB",    "mC - dsPIC\t0\t Sound, \"beep\"",
                                "mC - dsPIC\t1\tADC",  "mC - dsPIC\t1\tCAN",
                                "mC - dsPIC\t0\tI2C",  "mC - dsPIC\t1\tUART"};
@@ -281,8 +281,8 @@ private slots:
                 << QStringList{"type", "library", "matches"}
                 << QList<QStringList>{{"mC - PIC", "ADC", "1"},    {"mC - PIC", "CAN", "1"},
                                       {"mC - PIC", "EEPROM", "0"}, {"mC - PIC", "I2C", "1"},
-                                      {"mC - PIC", "lcd", "1"},    {"mC - PIC", "uart", "1"},
-                                      {"mC - PIC", "UART", "1"},   {"mC - PIC", "UART_Remappable", "0"},
+                                      {"mC - PIC", "lcd", "1"},    {"mC - PIC", "UART", "1"},
+                                      {"mC - PIC", "uart", "1"},   {"mC - PIC", "UART_Remappable", "0"},
                                       {"mC - PIC", "USB", "0"}}
                 << 0;
         QTest::newRow("compare") << QStringList{"compare", "P16F877A", "P18F4550"}
@@ -494,7 +494,7 @@ private slots:
                 << QStringList{"match", "--set", "Serial"} << QStringList{"P16F84A", "P18F452", "P18F4550"};
         QTest::newRow("counts") << QStringList{"libraries", "--counts", "--set", "Both", "--prefix", "p18"}
                                 << QStringList{"2\tADC",  "1\tCAN",  "0\tEEPROM",          "2\tI2C", "1\tlcd",
-                                               "1\tuart", "1\tUART", "1\tUART_Remappable", "1\tUSB"};
+                                               "1\tUART", "1\tuart", "1\tUART_Remappable", "1\tUSB"};
     }
     void savedSets()
     {
