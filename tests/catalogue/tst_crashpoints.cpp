@@ -94,6 +94,10 @@ void TestCrashPoints::initTestCase()
     if (!probe.waitForFinished() || probe.exitCode() != 0)
         QSKIP(qPrintable(QStringLiteral("strace cannot trace here (no ptrace in this container?): ")
                          + QString::fromLocal8Bit(probe.readAllStandardError()).trimmed()));
+    // LeakSanitizer cannot work under ptrace: in a sanitizer build the traced writes would end at their
+    // start. This process read its own options when it started; only the traced ones take this.
+    QByteArray sanitizerOptions = qgetenv("ASAN_OPTIONS");
+    qputenv("ASAN_OPTIONS", sanitizerOptions.append(sanitizerOptions.isEmpty() ? "" : ":").append("detect_leaks=0"));
 }
 
 void TestCrashPoints::everyKillLeavesOldOrNewContent_data()
