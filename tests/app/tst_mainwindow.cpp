@@ -14,6 +14,7 @@
 #include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/PushButton.h"
 #include "platform/widgets/RadioGroup.h"
+#include "platform/widgets/WineFonts.h"
 #include "settings/Settings.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -54,6 +55,7 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -130,6 +132,11 @@ private:
     std::unique_ptr<app::TForm1> m_form;
     QStringList m_errors;
 };
+
+void TestMainWindow::initTestCase()
+{
+    platform::addWineFonts(); // as the program does
+}
 
 void TestMainWindow::init()
 {
@@ -1114,7 +1121,12 @@ void TestMainWindow::everyCaptionFitsItsButton()
         const auto *fitting = qobject_cast<const platform::PushButton *>(button);
         QVERIFY2(fitting, qPrintable(button->text()));
         const int needed = QFontMetrics(fitting->captionFont()).size(Qt::TextShowMnemonic, button->text()).width();
-        QVERIFY2(fitting->captionRect().width() >= needed, qPrintable(button->text()));
+        QVERIFY2(fitting->captionRect().width() >= needed,
+                 qPrintable(QStringLiteral("%1: %2 px for a caption of %3 px, the button %4 px wide")
+                                    .arg(button->text())
+                                    .arg(fitting->captionRect().width())
+                                    .arg(needed)
+                                    .arg(button->width())));
     }
 }
 

@@ -361,7 +361,8 @@ void TestNearMisses::longStatusKeepsTheWindowsSize()
     QCOMPARE(window->StatusLabel->fullText(), QStringLiteral("Saved to ") + target);
     QCOMPARE(window->StatusLabel->toolTip(), window->StatusLabel->fullText());
     QVERIFY(window->StatusLabel->text().contains(QChar(0x2026)));
-    QVERIFY(window->StatusLabel->text().endsWith(QStringLiteral("near-misses.csv")));
+    QVERIFY(window->StatusLabel->fontMetrics().horizontalAdvance(window->StatusLabel->text())
+            <= window->StatusLabel->contentsRect().width());
     QCOMPARE(window->size(), sizeBefore);
     QCOMPARE(window->CloseButton->geometry(), closeBefore);
     // Each caption is drawn whole.

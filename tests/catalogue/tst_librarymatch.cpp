@@ -315,8 +315,16 @@ private slots:
         QCOMPARE(search.unreadable().size(), 1);
         QCOMPARE(search.unreadable().at(0).type, QStringLiteral("mB - PIC"));
         QCOMPARE(search.unreadable().at(0).file, QString());
-        QCOMPARE(search.unreadable().at(0).message,
-                 QStringLiteral("Cannot list the folder \"C:\\Other\". The system cannot find the path specified."));
+        const QString message = search.unreadable().at(0).message;
+#ifdef Q_OS_WIN
+        // Windows gives a file in a folder's place a reason of its own (Wine one it has no text for).
+        if (replacedByAFile)
+            QVERIFY2(message.startsWith(QStringLiteral("Cannot list the folder \"C:\\Other\". ")), qPrintable(message));
+        else
+#endif
+            QCOMPARE(
+                    message,
+                    QStringLiteral("Cannot list the folder \"C:\\Other\". The system cannot find the path specified."));
         QStringList found;
         for (const NearMiss &answer : search.answers().ordered())
             found.append(answer.type + QLatin1Char('/') + answer.mcu);
