@@ -7,6 +7,7 @@
 #include "app/MainUnit.h"
 #include "dialogs/MCULibs.h"
 #include "dialogs/NearMissWindow.h"
+#include "platform/Errors.h"
 #include "platform/WinPath.h"
 #include "platform/WriteLeftovers.h"
 #include "platform/widgets/BusyCursor.h"
@@ -679,9 +680,10 @@ void TestMainWindow::renewalOfAFolderThatCannotBeListedKeepsTheFiles_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("reason"); // empty: no error
-    const QString notFound = QStringLiteral("The system cannot find the path specified.");
-    QTest::newRow("renamed") << QStringLiteral("rename") << notFound;
-    QTest::newRow("replaced by a file") << QStringLiteral("file") << notFound;
+    // ERROR_PATH_NOT_FOUND's text, as Windows' search gives it for a folder that is not there.
+    const QString pathNotFound = platform::windowsReason(3);
+    QTest::newRow("renamed") << QStringLiteral("rename") << pathNotFound;
+    QTest::newRow("replaced by a file") << QStringLiteral("file") << pathNotFound;
     QTest::newRow("not readable") << QStringLiteral("unreadable") << QStringLiteral("Access is denied.");
     QTest::newRow("no definition file left") << QStringLiteral("empty") << QString();
 }

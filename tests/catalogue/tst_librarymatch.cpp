@@ -322,9 +322,7 @@ private slots:
             QVERIFY2(message.startsWith(QStringLiteral("Cannot list the folder \"C:\\Other\". ")), qPrintable(message));
         else
 #endif
-            QCOMPARE(
-                    message,
-                    QStringLiteral("Cannot list the folder \"C:\\Other\". The system cannot find the path specified."));
+            QCOMPARE(message, QStringLiteral("Cannot list the folder \"C:\\Other\". ") + platform::windowsReason(3));
         QStringList found;
         for (const NearMiss &answer : search.answers().ordered())
             found.append(answer.type + QLatin1Char('/') + answer.mcu);
