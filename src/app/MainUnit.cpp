@@ -513,7 +513,7 @@ void TForm1::TickSavedSetClick(const QString &name)
     const std::optional<QStringList> set = settings::readSavedSet(settings::settingsFilePath(), name);
     if (!set)
         throw platform::Error(QStringLiteral("The settings file no longer holds the set \"%1\".").arg(name));
-    const catalogue::SetTicks ticks = catalogue::ticksOfSet(CheckListBox1->items(), *set);
+    const catalogue::TickedLibraryMarks ticks = catalogue::ticksOfSet(CheckListBox1->items(), *set);
     for (int row = 0; row < CheckListBox1->count(); ++row)
         CheckListBox1->setChecked(row, ticks.ticked.at(row));
     UpdateLibraryCounter();
