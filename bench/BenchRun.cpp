@@ -13,6 +13,8 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -66,7 +68,7 @@ void readAllFilesOnAllCores(const std::vector<QByteArray> &hostPaths)
             readFile(hostPaths[i], buffer);
     };
     std::vector<std::jthread> others;
-    for (unsigned core = 1; core < std::max(1u, std::thread::hardware_concurrency()); ++core)
+    for (int core = 1; core < QThread::idealThreadCount(); ++core)
         others.emplace_back(readShare);
     readShare();
 }

@@ -6,11 +6,10 @@
 #include "platform/TextFile.h"
 
 #include <QScopeGuard>
+#include <QThread>
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
-#include <stop_token>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -42,6 +41,9 @@ DefinitionRead readFile(const QString &fullPath)
 
 // The files of one readDefinitions call, claimed in list order by the reading threads. A claimed
 // file's result waits in the ring slot of its index until the calling thread has handed it over.
+// Nothing is locked: a file is claimed by counting up, and a thread sleeps only while it has nothing
+// to do (the calling thread on a result not yet read, a reader on a slot still taken), so the
+// readers never wait for each other.
 class ReadQueue {
 public:
     ReadQueue(QStringList fullPaths, qsizetype ringSize)
@@ -53,82 +55,97 @@ public:
     // A helper thread's work: files until none is left or the reading stops.
     void readFiles()
     {
-        const std::stop_token stop = m_stop.get_token();
-        std::unique_lock lock(m_mutex);
-        while (!stop.stop_requested()) {
-            m_changed.wait(lock, stop, [this] { return canClaim() || allClaimed(); });
-            if (stop.stop_requested() || allClaimed())
+        for (;;) {
+            const qsizetype index = m_next.fetch_add(1);
+            if (index >= m_fullPaths.size() || !waitForSlot(index))
                 return;
-            readNext(lock);
+            read(index);
         }
     }
 
     // The calling thread's turn: the result of index, reading later files while it is not ready.
     // The slot is written only by the thread that read it and only reused after handedOver, so the
-    // result may be used without the lock.
+    // result may be used as it is.
     const DefinitionRead &resultOf(qsizetype index)
     {
-        std::unique_lock lock(m_mutex);
-        while (!slotOf(index).ready) {
-            if (canClaim())
-                readNext(lock);
-            else
-                m_changed.wait(lock);
+        Slot &slot = slotOf(index);
+        for (qsizetype filled = slot.filled.load(); filled != index; filled = slot.filled.load()) {
+            if (!readNextIfFree())
+                slot.filled.wait(filled);
         }
-        return slotOf(index).read;
+        return slot.read;
     }
 
     // Frees index's slot for a file further on.
     void handedOver(qsizetype index)
     {
-        Slot &slot = slotOf(index);
-        slot.read = DefinitionRead();
-        const std::lock_guard lock(m_mutex);
-        slot.ready = false;
-        ++m_handedOver;
-        m_changed.notify_all();
+        slotOf(index).read = DefinitionRead();
+        m_handedOver.store(index + 1);
+        m_handedOver.notify_all();
     }
 
     // No file is claimed after this; files being read are finished.
-    void stop() { m_stop.request_stop(); }
+    void stop()
+    {
+        m_stopped.store(true);
+        // Wakes the readers that wait for a slot; they see the stop before they read.
+        m_handedOver.store(m_fullPaths.size() + qsizetype(m_slots.size()));
+        m_handedOver.notify_all();
+    }
 
 private:
-    struct Slot {
+    // Its own cache line, so that one slot's writer does not slow down its neighbour's.
+    struct alignas(64) Slot {
         DefinitionRead read;
-        bool ready = false;
+        std::atomic<qsizetype> filled = -1; // the index whose result read holds
     };
 
     Slot &slotOf(qsizetype index) { return m_slots[size_t(index) % m_slots.size()]; }
-    bool allClaimed() const { return m_next == m_fullPaths.size(); }
-    bool canClaim() const { return !allClaimed() && m_next < m_handedOver + qsizetype(m_slots.size()); }
 
-    // Claims the next file, reads it without the lock, and files its result.
-    void readNext(std::unique_lock<std::mutex> &lock)
+    // Waits until index's slot has been handed over; false when the reading stopped.
+    bool waitForSlot(qsizetype index)
     {
-        const qsizetype index = m_next++;
-        lock.unlock();
-        DefinitionRead read = readFile(m_fullPaths.at(index));
+        for (qsizetype done = m_handedOver.load(); index >= done + qsizetype(m_slots.size());
+             done = m_handedOver.load())
+            m_handedOver.wait(done);
+        return !m_stopped.load();
+    }
+
+    // The calling thread claims the next file when its slot is free, never waiting for one.
+    bool readNextIfFree()
+    {
+        const qsizetype limit = std::min(m_fullPaths.size(), m_handedOver.load() + qsizetype(m_slots.size()));
+        qsizetype next = m_next.load();
+        while (next < limit) {
+            if (m_next.compare_exchange_weak(next, next + 1)) {
+                read(next);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void read(qsizetype index)
+    {
         Slot &slot = slotOf(index);
-        slot.read = std::move(read);
-        lock.lock();
-        slot.ready = true;
-        m_changed.notify_all();
+        slot.read = readFile(m_fullPaths.at(index));
+        slot.filled.store(index);
+        slot.filled.notify_one();
     }
 
     const QStringList m_fullPaths;
     std::vector<Slot> m_slots;
-    std::mutex m_mutex;
-    std::condition_variable_any m_changed;
-    std::stop_source m_stop;
-    qsizetype m_next = 0;       // the first file not claimed
-    qsizetype m_handedOver = 0; // the first result not handed over
+    std::atomic<qsizetype> m_next = 0;       // the first file not claimed
+    std::atomic<qsizetype> m_handedOver = 0; // the first result not handed over
+    std::atomic<bool> m_stopped = false;
 };
 
 } // namespace
 
 int definitionReadersFor(const QStringList &fullPaths)
 {
-    const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+    // The cores this process may run on, which a container or taskset may make fewer than the machine's.
+    const int cores = QThread::idealThreadCount();
     const qsizetype count = fullPaths.size();
     for (qsizetype probe = 0; probe < std::min(count, Probes); ++probe) {
         if (!platform::fileStartInMemory(fullPaths.at(probe * count / Probes)))

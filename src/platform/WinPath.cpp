@@ -126,6 +126,22 @@ bool isPlainName(QStringView name)
     });
 }
 
+// A full path that expansion leaves as it is: "X:\\" then plain names, none ending in a period or
+// blank (which rules out "." and ".." too) and none empty.
+bool isExpandedFullPath(const QString &path)
+{
+    if (path.size() < 4 || !isDriveLetter(path.at(0)) || path.at(1) != DriveDelimiter || path.at(2) != PathDelimiter)
+        return false;
+    for (qsizetype start = 3; start <= path.size();) {
+        const qsizetype delimiter = path.indexOf(PathDelimiter, start);
+        const qsizetype end = delimiter < 0 ? path.size() : delimiter;
+        if (!isPlainName(QStringView(path).sliced(start, end - start)))
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 // A full path that names an entry of the current directory, whose host directory was resolved when
 // it was made current (and the drive map has not moved since): the name and that host directory.
 struct NameInCurrentDirectory {
@@ -355,9 +371,12 @@ QString expandFileName(const QString &path)
 {
     if (path.isEmpty())
         return {};
-    // A plain name (the common case: a file of the current directory) needs no collapsing.
+    // A plain name (the common case: a file of the current directory) needs no collapsing, and a full
+    // path expanded before (every file a reading thread opens) none at all.
     if (isPlainName(path))
         return withTrailingDelimiter(currentDirectory()) + path;
+    if (isExpandedFullPath(path))
+        return path;
     QString name = path;
     name.replace(QLatin1Char('/'), PathDelimiter);
 

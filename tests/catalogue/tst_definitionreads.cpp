@@ -11,7 +11,6 @@
 
 #include <optional>
 #include <stdexcept>
-#include <thread>
 
 #ifndef Q_OS_WIN
 #include <fcntl.h>
@@ -205,7 +204,7 @@ private slots:
             QCOMPARE(::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED), 0);
             ::close(fd);
         }
-        const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+        const int cores = QThread::idealThreadCount();
         QCOMPARE(definitionReadersFor(fullPaths), many ? std::max(cores, 8) : cores);
 #endif
     }
