@@ -266,6 +266,21 @@ bool isPrintableAscii(const Buffer &text)
     return std::all_of(text.cbegin(), text.cend(), [](char16_t c) { return c >= 0x20 && c < 0x7F; });
 }
 
+// Printable ASCII without the word sort's hyphens and apostrophes, and without a "cH" (see
+// appendComparable): its comparable form is its ASCII lower case, and each of those characters has
+// a weight of its own, so two such texts are equal exactly when they are equal ignoring ASCII case.
+bool isPlainAsciiWord(QStringView text)
+{
+    char16_t previous = 0;
+    for (const QChar character : text) {
+        const char16_t c = character.unicode();
+        if (c < 0x20 || c >= 0x7F || c == u'\'' || c == u'-' || (c == u'H' && previous == u'c'))
+            return false;
+        previous = c;
+    }
+    return true;
+}
+
 } // namespace
 
 int compareText(const QString &a, const QString &b)
@@ -283,6 +298,9 @@ int compareText(const QString &a, const QString &b)
 
 bool equalTexts(const QString &a, const QString &b)
 {
+    // Library names are nearly always such words, and are compared by the ten thousand in a match.
+    if (isPlainAsciiWord(a) && isPlainAsciiWord(b))
+        return a.compare(b, Qt::CaseInsensitive) == 0;
     Buffer comparableA;
     Buffer comparableB;
     appendComparable(a, comparableA);
