@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "DefinitionReads.h"
 
+#include "KeptThreads.h"
 #include "McuDefinition.h"
 
 #include "platform/TextFile.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <vector>
 
 namespace catalogue {
@@ -175,18 +175,17 @@ void readDefinitionFiles(const QStringList &fullPaths,
         readers = definitionReadersFor(fullPaths);
     const qsizetype readerCount = std::clamp<qsizetype>(readers, 1, fileCount);
     ReadQueue queue(fullPaths, readerCount * WaitingPerReader);
-    std::vector<std::jthread> helpers;
-    // Stops the helpers before they are joined, however this ends.
-    const auto stopHelpers = qScopeGuard([&queue] { queue.stop(); });
-    helpers.reserve(size_t(readerCount - 1));
-    for (qsizetype helper = 1; helper < readerCount; ++helper)
-        helpers.emplace_back([&queue] { queue.readFiles(); });
-
-    for (qsizetype index = 0; index < fileCount; ++index) {
-        if (!take(index, queue.resultOf(index)))
-            return;
-        queue.handedOver(index);
-    }
+    runWithHelpers(
+            int(readerCount - 1), [&queue] { queue.readFiles(); },
+            [&] {
+                // Stops the helpers, however this ends.
+                const auto stopHelpers = qScopeGuard([&queue] { queue.stop(); });
+                for (qsizetype index = 0; index < fileCount; ++index) {
+                    if (!take(index, queue.resultOf(index)))
+                        return;
+                    queue.handedOver(index);
+                }
+            });
 }
 
 } // namespace catalogue
