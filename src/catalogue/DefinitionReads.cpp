@@ -23,8 +23,9 @@ constexpr qsizetype WaitingPerReader = 8;
 
 // A file that is not in memory holds its reading thread until the disk has delivered it, and a disk
 // (a solid-state one most of all) answers many requests at once; with the files in memory, threads
-// beyond the cores would only take turns.
-constexpr int ReadsInFlight = 8;
+// beyond the cores would only take turns. Sixteen reads in flight took a virtual machine's disk to
+// its throughput; more gained nothing (docs/benchmark-log.md).
+constexpr int ReadsInFlight = 16;
 // Files looked at to tell whether the files are in memory: few, as each costs three system calls.
 constexpr qsizetype Probes = 4;
 

@@ -25,7 +25,7 @@ struct DefinitionRead {
 
 // How many files readDefinitions reads at once unless told otherwise: one per core when a few files
 // spread over the list are in memory already (the files of one folder mostly are or are not), else
-// at least eight, so that the disk has many reads to answer at once.
+// at least sixteen, so that the disk has many reads to answer at once.
 int definitionReadersFor(const QStringList &fullPaths);
 // readDefinitions' number of readers that asks definitionReadersFor.
 constexpr int ReadersForTheFiles = 0;

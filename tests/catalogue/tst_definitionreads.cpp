@@ -205,7 +205,7 @@ private slots:
             ::close(fd);
         }
         const int cores = QThread::idealThreadCount();
-        QCOMPARE(definitionReadersFor(fullPaths), many ? std::max(cores, 8) : cores);
+        QCOMPARE(definitionReadersFor(fullPaths), many ? std::max(cores, 16) : cores);
 #endif
     }
 };
