@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QThread>
 
 #include <fcntl.h>
 #include <sys/stat.h>

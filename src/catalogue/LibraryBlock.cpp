@@ -213,10 +213,13 @@ qsizetype lineCount(Text &text)
     return line != text.end ? lines + 1 : lines;
 }
 
-// Where both markers of a byte text are, when they were already found as the file was read.
+// What the reading already found of a byte text's markers: where each is (null: not found), or
+// where the search for it goes on when the reading stopped looking for it.
 struct KnownTags {
     const char *start = nullptr;
+    const char *startSearchFrom = nullptr;
     const char *end = nullptr;
+    const char *endSearchFrom = nullptr;
 };
 
 // The rules of the block over one kind of text. nameOf(after tag, line end) extracts a name.
@@ -226,7 +229,8 @@ QStringList scanBlock(Text &text, NameOf nameOf, const KnownTags &known = {})
     using Unit = std::remove_cv_t<std::remove_pointer_t<decltype(text.begin)>>;
     const Unit *startTag;
     if constexpr (std::is_same_v<Unit, char>)
-        startTag = known.start ? known.start : text.find(text.begin, text.end, StartTag);
+        startTag = known.start ? known.start
+                               : text.find(std::max(text.begin, known.startSearchFrom), text.end, StartTag);
     else
         startTag = text.find(text.begin, text.end, StartTag);
     if (!startTag)
@@ -238,7 +242,7 @@ QStringList scanBlock(Text &text, NameOf nameOf, const KnownTags &known = {})
     // The line holding the first end tag after the start line is the block's last; it may hold an entry.
     const Unit *endTag;
     if constexpr (std::is_same_v<Unit, char>)
-        endTag = known.end ? known.end : text.find(line, text.end, EndTag);
+        endTag = known.end ? known.end : text.find(std::max(line, known.endSearchFrom), text.end, EndTag);
     else
         endTag = text.find(line, text.end, EndTag);
     const auto blockEnd = endTag ? text.lineEnd(endTag) : text.end;
@@ -326,10 +330,19 @@ QStringList byteBlockNames(const QByteArray &fileBytes, bool utf8, const KnownTa
 
 QStringList libraryBlockNames(const QByteArray &fileBytes, const LibraryBlockEnd &found)
 {
-    const bool bothFound = !found.m_utf16 && found.m_startTagAt >= 0 && found.m_endTagAt >= 0;
-    if (!bothFound)
+    // The markers found, and the bytes already searched for one, need no second look.
+    if (found.m_utf16 || found.m_from < 0)
         return libraryBlockNames(fileBytes);
-    const KnownTags known{fileBytes.constData() + found.m_startTagAt, fileBytes.constData() + found.m_endTagAt};
+    const char *bytes = fileBytes.constData();
+    KnownTags known;
+    if (found.m_step == LibraryBlockEnd::Step::StartTag)
+        known.startSearchFrom = bytes + found.m_from;
+    else
+        known.start = bytes + found.m_startTagAt;
+    if (found.m_endTagAt >= 0)
+        known.end = bytes + found.m_endTagAt;
+    else if (found.m_step == LibraryBlockEnd::Step::EndTag)
+        known.endSearchFrom = bytes + found.m_from;
     return byteBlockNames(fileBytes, platform::markedEncoding(fileBytes) == platform::TextEncoding::Utf8, known);
 }
 
@@ -422,9 +435,11 @@ bool LibraryBlockEnd::reachedInBytes(QByteArrayView bytes)
             const std::string_view tag = m_step == Step::StartTag ? StartTag : EndTag;
             const char *found = text.find(from, text.end, tag);
             if (!found) {
-                // A tag cut at the read's end is looked for again with the next read.
-                m_from = std::max(m_from, size - qsizetype(tag.size()) + 1);
-                return text.end != bytes.data() + size; // a NUL ended the text
+                // A NUL ends the text, where a later search stops again at once; a tag cut at the
+                // read's end is looked for again with the next read.
+                const bool endedByNul = text.end != bytes.data() + size;
+                m_from = endedByNul ? text.end - text.begin : std::max(m_from, size - qsizetype(tag.size()) + 1);
+                return endedByNul;
             }
             (m_step == Step::StartTag ? m_startTagAt : m_endTagAt) = found - text.begin;
             m_from = found - text.begin + qsizetype(tag.size());
@@ -433,7 +448,7 @@ bool LibraryBlockEnd::reachedInBytes(QByteArrayView bytes)
         }
         const char *eol = text.lineEnd(from);
         if (eol == text.end) {
-            m_from = size;
+            m_from = text.end - text.begin;
             return text.end != bytes.data() + size;
         }
         if (m_step == Step::EndLineEnd)

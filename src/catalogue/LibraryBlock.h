@@ -32,7 +32,9 @@ private:
 
     enum class Step { StartTag, StartLineEnd, EndTag, EndLineEnd };
     Step m_step = Step::StartTag;
-    qsizetype m_from = -1; // the first code unit not yet looked at; -1 before the encoding is known
+    // Where the search goes on: the first code unit not yet looked at, or the NUL that ended the text;
+    // -1 before the encoding is known.
+    qsizetype m_from = -1;
     bool m_utf16 = false;
     bool m_bigEndian = false;
     // Where the markers were found, in bytes from the file's start (Windows-1252 and UTF-8 only).
