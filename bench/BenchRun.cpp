@@ -25,24 +25,51 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
 namespace {
 
+// A buffer that starts on a memory page, reused for every file. The system copies a file into
+// memory that starts 1 to 31 bytes into a page at a third of the speed (AMD EPYC, page-aligned
+// page cache; docs/benchmark-log.md), and a vector's data may start 16 bytes in: the floor would
+// then be slower than plain reading is.
+class PageBuffer {
+public:
+    char *room(size_t size)
+    {
+        if (size > m_size) {
+            m_data.reset(static_cast<char *>(::operator new[](size, PageAlignment)));
+            m_size = size;
+        }
+        return m_data.get();
+    }
+
+private:
+    static constexpr std::align_val_t PageAlignment{4096};
+    struct Free {
+        void operator()(char *data) const { ::operator delete[](data, PageAlignment); }
+    };
+    std::unique_ptr<char[], Free> m_data;
+    size_t m_size = 0;
+};
+
 // The least a program can do with the files: open, read whole, close. The buffer is reused, so
 // this is the plain cost of the system calls and the copy out of the page cache.
-qint64 readFile(const QByteArray &path, std::vector<char> &buffer)
+qint64 readFile(const QByteArray &path, PageBuffer &buffer)
 {
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0)
         throw std::runtime_error("cannot open " + path.toStdString());
-    buffer.resize(std::size_t(info.st_size) + 1);
+    const size_t room = size_t(info.st_size) + 1;
+    char *data = buffer.room(room);
     qint64 total = 0;
     ssize_t got;
-    while ((got = ::read(fd, buffer.data(), buffer.size())) > 0)
+    while ((got = ::read(fd, data, room)) > 0)
         total += got;
     ::close(fd);
     return total;
@@ -50,7 +77,7 @@ qint64 readFile(const QByteArray &path, std::vector<char> &buffer)
 
 qint64 readAllFiles(const std::vector<QByteArray> &hostPaths)
 {
-    std::vector<char> buffer;
+    PageBuffer buffer;
     qint64 total = 0;
     for (const QByteArray &path : hostPaths)
         total += readFile(path, buffer);
@@ -62,7 +89,7 @@ void readAllFilesOnAllCores(const std::vector<QByteArray> &hostPaths)
 {
     std::atomic<size_t> next = 0;
     const auto readShare = [&] {
-        std::vector<char> buffer;
+        PageBuffer buffer;
         for (size_t i = next++; i < hostPaths.size(); i = next++)
             readFile(hostPaths[i], buffer);
     };
