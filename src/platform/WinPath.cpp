@@ -203,7 +203,7 @@ QString collapsed(const QString &path)
 // A directory made current through expansion is one that expansion leaves as it is.
 QString collapsedBelowCurrentDirectory(const QString &full)
 {
-    const QString collapsedFull = collapsed(full);
+    QString collapsedFull = collapsed(full);
     const QString current = withTrailingDelimiter(currentDirectory());
     if (!full.startsWith(current))
         return collapsedFull;
@@ -259,7 +259,7 @@ QString startedProgramFile()
     std::getline(commandLine, firstArgument, '\0');
     const QString started = QFile::decodeName(QByteArray::fromStdString(firstArgument));
     if (started.contains(QLatin1Char('/'))) {
-        const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(started));
+        QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(started));
         if (isSameFile(absolute, running))
             return absolute;
     }
