@@ -99,6 +99,8 @@ QString findEntry(const QString &directory, const QString &name)
     return found;
 }
 
+// Also read on the reading threads, which is safe while nothing changes the environment: the program
+// never does.
 const char *environmentVariable(const char *name)
 {
     const char *value = std::getenv(name);
