@@ -313,7 +313,12 @@ QString nameInBytes(const char *afterTag, const char *eol, bool utf8)
 QStringList utf16BlockNames(const QByteArray &fileBytes)
 {
     const QString decoded = platform::decodeText(fileBytes).text;
-    Utf16Text text{QStringView(decoded).utf16(), QStringView(decoded).utf16() + decoded.size()};
+    // A null string's view starts at null with size 0; the static analyser cannot see the size and
+    // would scan on from null, so the empty text starts at "" instead.
+    const char16_t *units = QStringView(decoded).utf16();
+    if (!units)
+        units = u"";
+    Utf16Text text{units, units + decoded.size()};
     return scanBlock(text,
                      [](const char16_t *afterTag, const char16_t *eol) { return nameIn(QStringView(afterTag, eol)); });
 }

@@ -34,8 +34,10 @@ QString csvText(const QJsonValue &value)
     case QJsonValue::String:
         return value.toString();
     case QJsonValue::Array: {
+        // Const: iterating a non-const array would copy the elements it shares with the value.
+        const QJsonArray array = value.toArray();
         QStringList items;
-        for (const QJsonValue &item : value.toArray())
+        for (const auto &item : array)
             items.append(item.toString());
         return items.join(QStringLiteral(", "));
     }
@@ -84,8 +86,10 @@ QJsonValue jsonValue(const QJsonValue &value)
         return withoutLoneSurrogates(value.toString());
     if (!value.isArray())
         return value;
+    // Const, as in csvText: no copy of the shared elements.
+    const QJsonArray array = value.toArray();
     QJsonArray items;
-    for (const QJsonValue &item : value.toArray())
+    for (const auto &item : array)
         items.append(jsonValue(item));
     return items;
 }

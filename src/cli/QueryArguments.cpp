@@ -146,7 +146,7 @@ QString windowsPathOfArgument(const QString &text)
 {
     if (isWindowsPath(text))
         return text;
-    const QString windows = platform::windowsPath(text);
+    QString windows = platform::windowsPath(text);
     if (windows.isEmpty())
         throw QueryFailure{QStringLiteral("%1 lies on no drive of the Wine prefix").arg(text)};
     return windows;

@@ -39,7 +39,7 @@ QString saveCsvAs(QWidget *parent, const QString &title, const QString &suggeste
     if (chosen.isEmpty())
         return QString();
     // The program writes Windows paths; a folder that no drive reaches cannot be written.
-    const QString target = platform::windowsPath(chosen);
+    QString target = platform::windowsPath(chosen);
     if (target.isEmpty())
         throw platform::FileCreateError(chosen, platform::systemReason(ENOENT));
     platform::writeFileBytes(target, csv);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Errors.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -94,8 +95,20 @@ QString systemReason(int errnoValue)
     case ETXTBSY:
         return windowsReason(32);
     default:
-        return QString::fromLocal8Bit(std::strerror(errnoValue)) + QLatin1Char('.');
+        return errnoText(errnoValue) + QLatin1Char('.');
     }
+}
+
+QString errnoText(int errnoValue)
+{
+    std::array<char, 256> buffer{};
+#ifdef Q_OS_WIN
+    strerror_s(buffer.data(), buffer.size(), errnoValue);
+    return QString::fromLocal8Bit(buffer.data());
+#else
+    // GNU's strerror_r, which returns its text: a fixed one, or the buffer it was written to.
+    return QString::fromLocal8Bit(strerror_r(errnoValue, buffer.data(), buffer.size()));
+#endif
 }
 
 QString messageOf(const std::exception_ptr &error)

@@ -83,5 +83,8 @@ QString messageOf(const std::exception_ptr &error);
 QString windowsReason(quint32 windowsErrorCode);
 // The same from the C library's errno value.
 QString systemReason(int errnoValue);
+// The C library's own text for an errno value, as strerror gives it, but safe on any thread: the
+// reading threads report their errors too.
+QString errnoText(int errnoValue);
 
 } // namespace platform

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "StandardStreams.h"
 
+#include "Errors.h"
 #include "HostName.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 // A terminal takes UTF-8 as a pipe or a file does.
 namespace platform {
@@ -25,7 +25,7 @@ QString writeStandardOutput(const QByteArray &utf8)
                          && std::fflush(stdout) == 0;
     if (written)
         return {};
-    return QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : EIO));
+    return errnoText(errno != 0 ? errno : EIO);
 }
 
 void writeStandardError(const QByteArray &utf8)

@@ -99,6 +99,8 @@ QString findEntry(const QString &directory, const QString &name)
     return found;
 }
 
+// Also read on the reading threads, which is safe while nothing changes the environment: the program
+// never does.
 const char *environmentVariable(const char *name)
 {
     const char *value = std::getenv(name);
@@ -203,7 +205,7 @@ QString collapsed(const QString &path)
 // A directory made current through expansion is one that expansion leaves as it is.
 QString collapsedBelowCurrentDirectory(const QString &full)
 {
-    const QString collapsedFull = collapsed(full);
+    QString collapsedFull = collapsed(full);
     const QString current = withTrailingDelimiter(currentDirectory());
     if (!full.startsWith(current))
         return collapsedFull;
@@ -259,7 +261,7 @@ QString startedProgramFile()
     std::getline(commandLine, firstArgument, '\0');
     const QString started = QFile::decodeName(QByteArray::fromStdString(firstArgument));
     if (started.contains(QLatin1Char('/'))) {
-        const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(started));
+        QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(started));
         if (isSameFile(absolute, running))
             return absolute;
     }
