@@ -164,18 +164,23 @@ SearchFigures runEveryTypeSearch(const QString &hostDir, int repetitions, bool c
     useFreshPrefix(work);
     SearchFigures figures;
     QStringList defsDirs;
+    std::vector<QByteArray> allFiles;
     const QDir dir(hostDir);
     for (const QString &type : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QDir typeDir(dir.filePath(type));
         const std::vector<QByteArray> files = definitionFilesOf(typeDir);
-        figures.files += int(files.size());
-        figures.bytes += readAllFiles(files); // also warms the page cache
+        allFiles.insert(allFiles.end(), files.begin(), files.end());
         defsDirs.append(platform::windowsPath(typeDir.absolutePath()));
     }
+    figures.files = int(allFiles.size());
+    figures.bytes = readAllFiles(allFiles); // also warms the page cache
     figures.types = int(defsDirs.size());
     const QStringList required = {QStringLiteral("ADC"), QStringLiteral("I2C"), QStringLiteral("UART")};
-    figures.searchMs = std::numeric_limits<double>::max();
+    figures.floorMs = figures.searchMs = std::numeric_limits<double>::max();
     for (int round = 0; round < repetitions; ++round) {
+        if (cold)
+            dropCaches();
+        figures.floorMs = std::min(figures.floorMs, millisecondsOf([&] { readAllFiles(allFiles); }));
         if (cold)
             dropCaches();
         figures.searchMs = std::min(

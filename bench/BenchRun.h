@@ -39,6 +39,7 @@ struct SearchFigures {
     int types = 0;
     int files = 0;
     qint64 bytes = 0;
+    double floorMs = 0; // every file of every type read whole, one thread
     double searchMs = 0;
     int answers = 0;
 };

@@ -122,13 +122,17 @@ int measureEveryType(const QString &dir, bool cold)
     }
     std::printf("every-type search: %d types, %d definition files (%.1f MB), %d answers, best of %d runs\n", warm.types,
                 warm.files, double(warm.bytes) / 1e6, warm.answers, Repetitions);
+    std::printf("every-type floor: %.1f ms\n", warm.floorMs);
     std::printf("every-type search: %.1f ms\n", warm.searchMs);
     if (cold && !canDropCaches()) {
         std::printf("cold: skipped, dropping the page cache needs root\n");
     } else if (cold) {
         const SearchFigures c = runEveryTypeSearch(dir, ColdRepetitions, true);
-        std::printf("cold every-type search: %.1f ms (best of %d runs)\n", c.searchMs, ColdRepetitions);
+        std::printf("cold every-type floor: %.1f ms (best of %d runs)\n", c.floorMs, ColdRepetitions);
+        std::printf("cold every-type search: %.1f ms\n", c.searchMs);
+        std::printf("cold search/floor: %.2f\n", c.searchMs / c.floorMs);
     }
+    std::printf("search/floor: %.2f\n", warm.searchMs / warm.floorMs);
     return 0;
 }
 

@@ -3,6 +3,9 @@
 # app are two front ends on the same layers and never use each other.
 set(CHIPSIFT_LAYERS platform fileutils settings catalogue dialogs app)
 set(CHIPSIFT_CLI_LAYERS platform fileutils settings catalogue cli)
+# The layers' folders, also for a project that builds them on its own (fuzz/).
+set(CHIPSIFT_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/../src)
+cmake_path(NORMAL_PATH CHIPSIFT_SOURCE_ROOT)
 
 # chipsift_layer_includes(TARGET LAYER): gives TARGET an include root in which only LAYER and the
 # layers below it are visible (links to their src folders), so that the compiler refuses an
@@ -19,7 +22,7 @@ function(chipsift_layer_includes target layer)
   set(root ${CMAKE_BINARY_DIR}/layer-includes/${layer})
   file(MAKE_DIRECTORY ${root})
   foreach(visible IN LISTS order)
-    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${visible} ${root}/${visible} SYMBOLIC)
+    file(CREATE_LINK ${CHIPSIFT_SOURCE_ROOT}/${visible} ${root}/${visible} SYMBOLIC)
     if(visible STREQUAL layer)
       break()
     endif()

@@ -18,8 +18,9 @@ namespace catalogue {
 namespace {
 
 // Results that may wait for the calling thread, per reading thread: enough that a reader seldom
-// waits while the calling thread works on one result, few enough that memory stays flat.
-constexpr qsizetype WaitingPerReader = 8;
+// waits while the calling thread reads a file of its own, few enough that memory stays flat. With
+// eight, a new process's twelve readers waited so often that a match took a third longer.
+constexpr qsizetype WaitingPerReader = 32;
 
 // A file that is not in memory holds its reading thread until the disk has delivered it, and a disk
 // (a solid-state one most of all) answers many requests at once; with the files in memory, threads

@@ -32,6 +32,7 @@ public:
             m_quitting = true;
         }
         m_wake.notify_all();
+        const std::lock_guard lock(m_threadsMutex);
         for (std::thread &thread : m_threads)
             thread.join();
     }
@@ -39,13 +40,22 @@ public:
     void run(int helpers, const std::function<void()> &helperWork, const std::function<void()> &callerWork)
     {
         Call call{&helperWork};
+        size_t missing = 0;
         {
             const std::lock_guard lock(m_mutex);
             m_waiting.insert(m_waiting.end(), size_t(std::max(helpers, 0)), &call);
-            while (m_threads.size() - m_busy < m_waiting.size())
-                m_threads.emplace_back([this] { serve(); });
+            const size_t idle = m_threadCount - m_busy;
+            missing = m_waiting.size() > idle ? m_waiting.size() - idle : 0;
+            m_threadCount += missing;
         }
         m_wake.notify_all();
+        // Started without the lock, so that each new thread takes a helper at once while the next
+        // one starts.
+        if (missing > 0) {
+            const std::lock_guard lock(m_threadsMutex);
+            for (size_t i = 0; i < missing; ++i)
+                m_threads.emplace_back([this] { serve(); });
+        }
         const auto finish = qScopeGuard([&] {
             std::unique_lock lock(m_mutex);
             std::erase(m_waiting, &call);
@@ -79,9 +89,11 @@ private:
     std::condition_variable m_wake;     // a helper waits, or the program ends
     std::condition_variable m_finished; // some call's last running helper has finished
     std::deque<Call *> m_waiting;       // one entry per helper not yet started
-    std::vector<std::thread> m_threads;
-    size_t m_busy = 0; // threads running a helper
+    size_t m_threadCount = 0;           // threads started or about to be
+    size_t m_busy = 0;                  // threads running a helper
     bool m_quitting = false;
+    std::mutex m_threadsMutex; // held while threads are started or joined
+    std::vector<std::thread> m_threads;
 };
 
 } // namespace
