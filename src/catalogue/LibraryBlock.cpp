@@ -270,11 +270,13 @@ QString nameIn(QStringView afterTag)
 QString sharedAsciiName(std::string_view bytes)
 {
     // One slot per hash value, no chains: a name whose slot another name took is simply made again.
+    // A compiler knows a few hundred names at most; every reading thread keeps its own slots, so
+    // they are few (with 4,096, sixteen threads kept 3.5 MB).
     struct Made {
         std::string bytes;
         QString name;
     };
-    using MadeNames = std::array<Made, 4096>;
+    using MadeNames = std::array<Made, 1024>;
     CHIPSIFT_THREAD_CACHE(MadeNames, made);
     quint32 hash = 2166136261u; // FNV-1a: names are short, and this needs no division
     for (char c : bytes)
