@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,8 +26,6 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
-#include <memory>
-#include <new>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -36,24 +35,36 @@ namespace {
 // A buffer that starts on a memory page, reused for every file. The system copies a file into
 // memory that starts 1 to 31 bytes into a page at a third of the speed (AMD EPYC, page-aligned
 // page cache; docs/benchmark-log.md), and a vector's data may start 16 bytes in: the floor would
-// then be slower than plain reading is.
+// then be slower than plain reading is. Mapped apart from the allocator, so that the floor's
+// buffers leave nothing behind in the peak memory that the program's steps are measured by.
 class PageBuffer {
 public:
+    PageBuffer() = default;
+    PageBuffer(const PageBuffer &) = delete;
+    PageBuffer &operator=(const PageBuffer &) = delete;
+    ~PageBuffer() { unmap(); }
+
     char *room(size_t size)
     {
         if (size > m_size) {
-            m_data.reset(static_cast<char *>(::operator new[](size, PageAlignment)));
+            unmap();
+            void *data = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (data == MAP_FAILED)
+                throw std::runtime_error("cannot map a buffer");
+            m_data = static_cast<char *>(data);
             m_size = size;
         }
-        return m_data.get();
+        return m_data;
     }
 
 private:
-    static constexpr std::align_val_t PageAlignment{4096};
-    struct Free {
-        void operator()(char *data) const { ::operator delete[](data, PageAlignment); }
-    };
-    std::unique_ptr<char[], Free> m_data;
+    void unmap()
+    {
+        if (m_data)
+            ::munmap(m_data, m_size);
+    }
+
+    char *m_data = nullptr;
     size_t m_size = 0;
 };
 
@@ -75,28 +86,31 @@ qint64 readFile(const QByteArray &path, PageBuffer &buffer)
     return total;
 }
 
-qint64 readAllFiles(const std::vector<QByteArray> &hostPaths)
+qint64 readAllFiles(const std::vector<QByteArray> &hostPaths, PageBuffer &buffer)
 {
-    PageBuffer buffer;
     qint64 total = 0;
     for (const QByteArray &path : hostPaths)
         total += readFile(path, buffer);
     return total;
 }
 
+// A buffer for each thread of the floors, kept for the whole run: the first round maps them.
+struct FloorBuffers {
+    std::vector<PageBuffer> perThread = std::vector<PageBuffer>(size_t(QThread::idealThreadCount()));
+};
+
 // The same reading with one thread per core (this one among them), each taking the next file.
-void readAllFilesOnAllCores(const std::vector<QByteArray> &hostPaths)
+void readAllFilesOnAllCores(const std::vector<QByteArray> &hostPaths, FloorBuffers &buffers)
 {
     std::atomic<size_t> next = 0;
-    const auto readShare = [&] {
-        PageBuffer buffer;
+    const auto readShare = [&](PageBuffer &buffer) {
         for (size_t i = next++; i < hostPaths.size(); i = next++)
             readFile(hostPaths[i], buffer);
     };
     std::vector<std::jthread> others;
-    for (int core = 1; core < QThread::idealThreadCount(); ++core)
-        others.emplace_back(readShare);
-    readShare();
+    for (size_t thread = 1; thread < buffers.perThread.size(); ++thread)
+        others.emplace_back(readShare, std::ref(buffers.perThread[thread]));
+    readShare(buffers.perThread[0]);
 }
 
 // Empties the page cache (and the cached directory entries), as after a reboot.
@@ -173,14 +187,15 @@ SearchFigures runEveryTypeSearch(const QString &hostDir, int repetitions, bool c
         defsDirs.append(platform::windowsPath(typeDir.absolutePath()));
     }
     figures.files = int(allFiles.size());
-    figures.bytes = readAllFiles(allFiles); // also warms the page cache
+    PageBuffer buffer;
+    figures.bytes = readAllFiles(allFiles, buffer); // also warms the page cache
     figures.types = int(defsDirs.size());
     const QStringList required = {QStringLiteral("ADC"), QStringLiteral("I2C"), QStringLiteral("UART")};
     figures.floorMs = figures.searchMs = std::numeric_limits<double>::max();
     for (int round = 0; round < repetitions; ++round) {
         if (cold)
             dropCaches();
-        figures.floorMs = std::min(figures.floorMs, millisecondsOf([&] { readAllFiles(allFiles); }));
+        figures.floorMs = std::min(figures.floorMs, millisecondsOf([&] { readAllFiles(allFiles, buffer); }));
         if (cold)
             dropCaches();
         figures.searchMs = std::min(
@@ -207,7 +222,8 @@ BenchFigures runBenchmark(const QString &hostDir, int repetitions, bool cold)
 
     BenchFigures figures;
     figures.files = int(hostPaths.size());
-    figures.bytes = readAllFiles(hostPaths); // also warms the page cache
+    FloorBuffers buffers;
+    figures.bytes = readAllFiles(hostPaths, buffers.perThread[0]); // also warms the page cache
 
     platform::setCurrentDirectory(platform::windowsPath(dir.absolutePath()));
     const catalogue::CataloguePaths paths = catalogue::cataloguePathsOf(platform::windowsPath(work.path()),
@@ -224,8 +240,8 @@ BenchFigures runBenchmark(const QString &hostDir, int repetitions, bool cold)
     figures.floorMs = figures.floorAllCoresMs = figures.renewalMs = figures.matchMs = figures.loadMs =
             figures.countsMs = std::numeric_limits<double>::max();
     for (int round = 0; round < repetitions; ++round) {
-        timed(figures.floorMs, [&] { readAllFiles(hostPaths); });
-        timed(figures.floorAllCoresMs, [&] { readAllFilesOnAllCores(hostPaths); });
+        timed(figures.floorMs, [&] { readAllFiles(hostPaths, buffers.perThread[0]); });
+        timed(figures.floorAllCoresMs, [&] { readAllFilesOnAllCores(hostPaths, buffers); });
         timed(figures.renewalMs, [&] {
             scanned = catalogue::scanDefinitionFiles();
             const catalogue::CatalogueStore store;
