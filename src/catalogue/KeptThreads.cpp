@@ -39,23 +39,14 @@ public:
 
     void run(int helpers, const std::function<void()> &helperWork, const std::function<void()> &callerWork)
     {
+        // Before any helper is queued: a thread that cannot start leaves nothing of this call behind.
+        startThreadsFor(size_t(std::max(helpers, 0)));
         Call call{&helperWork};
-        size_t missing = 0;
         {
             const std::lock_guard lock(m_mutex);
             m_waiting.insert(m_waiting.end(), size_t(std::max(helpers, 0)), &call);
-            const size_t idle = m_threadCount - m_busy;
-            missing = m_waiting.size() > idle ? m_waiting.size() - idle : 0;
-            m_threadCount += missing;
         }
         m_wake.notify_all();
-        // Started without the lock, so that each new thread takes a helper at once while the next
-        // one starts.
-        if (missing > 0) {
-            const std::lock_guard lock(m_threadsMutex);
-            for (size_t i = 0; i < missing; ++i)
-                m_threads.emplace_back([this] { serve(); });
-        }
         const auto finish = qScopeGuard([&] {
             std::unique_lock lock(m_mutex);
             std::erase(m_waiting, &call);
@@ -65,6 +56,21 @@ public:
     }
 
 private:
+    // Starts threads until helpers more than the queued ones find one free. They are started without
+    // the lock that they take helpers under, so that each can take one while the next starts.
+    // Throws std::system_error when a thread cannot start.
+    void startThreadsFor(size_t helpers)
+    {
+        const std::lock_guard threadsLock(m_threadsMutex);
+        const auto free = [this] {
+            const std::lock_guard lock(m_mutex);
+            const size_t taken = m_busy + m_waiting.size();
+            return m_threads.size() > taken ? m_threads.size() - taken : 0;
+        };
+        for (size_t count = free(); count < helpers; ++count)
+            m_threads.emplace_back([this] { serve(); });
+    }
+
     void serve()
     {
         std::unique_lock lock(m_mutex);
@@ -89,10 +95,9 @@ private:
     std::condition_variable m_wake;     // a helper waits, or the program ends
     std::condition_variable m_finished; // some call's last running helper has finished
     std::deque<Call *> m_waiting;       // one entry per helper not yet started
-    size_t m_threadCount = 0;           // threads started or about to be
     size_t m_busy = 0;                  // threads running a helper
     bool m_quitting = false;
-    std::mutex m_threadsMutex; // held while threads are started or joined
+    std::mutex m_threadsMutex; // held while m_threads changes, and by whoever reads it without m_mutex
     std::vector<std::thread> m_threads;
 };
 

@@ -11,7 +11,8 @@ namespace catalogue {
 //
 // The threads are kept for the next call: starting and joining one costs hundreds of microseconds
 // on a virtual machine, as much as reading dozens of files, and the buffers a reader keeps for its
-// thread stay warm. helperWork must not throw.
+// thread stay warm. helperWork must not throw. A thread that cannot start throws std::system_error
+// before any of the work has begun.
 void runWithHelpers(int helpers, const std::function<void()> &helperWork, const std::function<void()> &callerWork);
 
 } // namespace catalogue

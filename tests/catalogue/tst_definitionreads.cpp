@@ -11,9 +11,11 @@
 
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 
 #ifndef Q_OS_WIN
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 #endif
 
@@ -171,6 +173,52 @@ private slots:
                                                              },
                                                              4));
         QCOMPARE(last, qsizetype(5));
+    }
+
+    // A reading whose threads cannot start fails before it reads, and leaves nothing behind for
+    // the next one, which reads with the threads kept from before and those it starts.
+    void threadsThatCannotStartLeaveTheNextReadingWhole()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("the default stack of new threads is set through glibc");
+#else
+        const QStringList names = writeMcus(60, -1);
+        QStringList expected;
+        for (const QString &name : names)
+            expected.append(expectedOf(name));
+        const auto readAll = [&](int readers) {
+            QStringList handedOver;
+            readDefinitions(
+                    names,
+                    [&](qsizetype, const DefinitionRead &read) {
+                        handedOver.append(outcomeOf(read));
+                        return true;
+                    },
+                    readers);
+            return handedOver;
+        };
+        QCOMPARE(readAll(4), expected); // threads kept from here on
+
+        pthread_attr_t huge;
+        pthread_attr_t usual;
+        QCOMPARE(pthread_getattr_default_np(&usual), 0);
+        QCOMPARE(pthread_attr_init(&huge), 0);
+        QCOMPARE(pthread_attr_setstacksize(&huge, size_t(1) << 46), 0);
+        QCOMPARE(pthread_setattr_default_np(&huge), 0);
+        bool refused = false;
+        try {
+            readAll(64);
+        } catch (const std::system_error &) {
+            refused = true;
+        }
+        QCOMPARE(pthread_setattr_default_np(&usual), 0);
+        pthread_attr_destroy(&huge);
+        pthread_attr_destroy(&usual);
+        QVERIFY(refused);
+
+        QCOMPARE(readAll(4), expected);
+        QCOMPARE(readAll(64), expected);
+#endif
     }
 
     // One reader per core while the files are in memory; many reads in flight once a file looked at
