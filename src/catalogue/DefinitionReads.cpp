@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 namespace catalogue {
@@ -41,11 +43,46 @@ DefinitionRead readFile(const QString &fullPath)
     return read;
 }
 
+// Sleeps until a condition holds, woken by whoever makes it hold. The condition is asked without the
+// lock first, and a thread that makes one hold pays for the lock only while someone sleeps.
+// std::atomic::wait would do, but with mingw-w64's libstdc++ 12, which builds it without a futex, a
+// reading under Wine waited for ever.
+class WakeUp {
+public:
+    template <typename Ready>
+    void waitUntil(const Ready &ready)
+    {
+        if (ready())
+            return;
+        std::unique_lock lock(m_mutex);
+        // Counted before the condition is asked again: whoever makes it hold after that sees a sleeper.
+        ++m_sleepers;
+        m_changed.wait(lock, ready);
+        --m_sleepers;
+    }
+
+    // After a change that may make a sleeper's condition hold.
+    void wakeAll()
+    {
+        if (m_sleepers.load() == 0)
+            return;
+        {
+            const std::lock_guard lock(m_mutex);
+        }
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::atomic<int> m_sleepers = 0;
+};
+
 // The files of one readDefinitions call, claimed in list order by the reading threads. A claimed
 // file's result waits in the ring slot of its index until the calling thread has handed it over.
-// Nothing is locked: a file is claimed by counting up, and a thread sleeps only while it has nothing
-// to do (the calling thread on a result not yet read, a reader on a slot still taken), so the
-// readers never wait for each other.
+// Nothing is locked to claim a file or hand a result over: a file is claimed by counting up, and a
+// thread sleeps only while it has nothing to do (the calling thread on a result not yet read, a
+// reader on a slot still taken), so the readers never wait for each other.
 class ReadQueue {
 public:
     ReadQueue(QStringList fullPaths, qsizetype ringSize)
@@ -71,9 +108,11 @@ public:
     const DefinitionRead &resultOf(qsizetype index)
     {
         Slot &slot = slotOf(index);
-        for (qsizetype filled = slot.filled.load(); filled != index; filled = slot.filled.load()) {
+        const auto ready = [&] { return slot.filled.load() == index; };
+        while (!ready()) {
+            // No file can be claimed until this result is handed over, once none can be now.
             if (!readNextIfFree())
-                slot.filled.wait(filled);
+                slot.changed.waitUntil(ready);
         }
         return slot.read;
     }
@@ -81,9 +120,10 @@ public:
     // Frees index's slot for a file further on.
     void handedOver(qsizetype index)
     {
-        slotOf(index).read = DefinitionRead();
+        Slot &slot = slotOf(index);
+        slot.read = DefinitionRead();
         m_handedOver.store(index + 1);
-        m_handedOver.notify_all();
+        slot.changed.wakeAll();
     }
 
     // No file is claimed after this; files being read are finished.
@@ -92,14 +132,18 @@ public:
         m_stopped.store(true);
         // Wakes the readers that wait for a slot; they see the stop before they read.
         m_handedOver.store(m_fullPaths.size() + qsizetype(m_slots.size()));
-        m_handedOver.notify_all();
+        for (Slot &slot : m_slots)
+            slot.changed.wakeAll();
     }
 
 private:
-    // Its own cache line, so that one slot's writer does not slow down its neighbour's.
+    // Its own cache line, so that one slot's writer does not slow down its neighbour's. Whoever fills
+    // or frees a slot wakes only those who wait on it: the calling thread for its result, a reader for
+    // room.
     struct alignas(64) Slot {
         DefinitionRead read;
         std::atomic<qsizetype> filled = -1; // the index whose result read holds
+        WakeUp changed;
     };
 
     Slot &slotOf(qsizetype index) { return m_slots[size_t(index) % m_slots.size()]; }
@@ -107,9 +151,7 @@ private:
     // Waits until index's slot has been handed over; false when the reading stopped.
     bool waitForSlot(qsizetype index)
     {
-        for (qsizetype done = m_handedOver.load(); index >= done + qsizetype(m_slots.size());
-             done = m_handedOver.load())
-            m_handedOver.wait(done);
+        slotOf(index).changed.waitUntil([&] { return index < m_handedOver.load() + qsizetype(m_slots.size()); });
         return !m_stopped.load();
     }
 
@@ -132,7 +174,7 @@ private:
         Slot &slot = slotOf(index);
         slot.read = readFile(m_fullPaths.at(index));
         slot.filled.store(index);
-        slot.filled.notify_one();
+        slot.changed.wakeAll();
     }
 
     const QStringList m_fullPaths;
