@@ -6,6 +6,8 @@
 # type's default folder, and chipsift-query.exe answers a match on them. The silent uninstaller
 # removes the program and its entry but leaves the user's settings and catalogue files.
 #   installed_smoke_wine.sh CPACK BUILD_DIR WINDOW_TITLE
+# The installer is made with CPACK from BUILD_DIR, unless CHIPSIFT_INSTALLER names one made from it
+# already (CI's package step, which runs just before the tests).
 set -euo pipefail
 cpack="$1" build="$2" title="$3"
 
@@ -15,8 +17,11 @@ cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 fail() { echo "$*"; exit 1; }
 
-"$cpack" -G NSIS --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null
-installer=$(ls "$work"/package/Chipsift-*-windows-x64.exe)
+installer=${CHIPSIFT_INSTALLER:-}
+if [ -z "$installer" ]; then
+  "$cpack" -G NSIS --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null
+  installer=$(ls "$work"/package/Chipsift-*-windows-x64.exe)
+fi
 wineboot -i >/dev/null 2>&1
 wine "$installer" /S
 wineserver -w
