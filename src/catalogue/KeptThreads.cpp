@@ -39,12 +39,13 @@ public:
 
     void run(int helpers, const std::function<void()> &helperWork, const std::function<void()> &callerWork)
     {
+        const size_t helperCount = size_t(std::max(helpers, 0));
         // Before any helper is queued: a thread that cannot start leaves nothing of this call behind.
-        startThreadsFor(size_t(std::max(helpers, 0)));
+        startThreadsFor(helperCount);
         Call call{&helperWork};
         {
             const std::lock_guard lock(m_mutex);
-            m_waiting.insert(m_waiting.end(), size_t(std::max(helpers, 0)), &call);
+            m_waiting.insert(m_waiting.end(), helperCount, &call);
         }
         m_wake.notify_all();
         const auto finish = qScopeGuard([&] {
@@ -62,12 +63,12 @@ private:
     void startThreadsFor(size_t helpers)
     {
         const std::lock_guard threadsLock(m_threadsMutex);
-        const auto free = [this] {
+        const auto freeThreads = [this] {
             const std::lock_guard lock(m_mutex);
             const size_t taken = m_busy + m_waiting.size();
             return m_threads.size() > taken ? m_threads.size() - taken : 0;
         };
-        for (size_t count = free(); count < helpers; ++count)
+        for (size_t count = freeThreads(); count < helpers; ++count)
             m_threads.emplace_back([this] { serve(); });
     }
 
